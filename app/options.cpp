@@ -1,0 +1,84 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace app {
+
+const char* usage() {
+    return "usage: vorlix [options]\n"
+           "  --headless          no window, virtual clock (the default when there is no display)\n"
+           "  --window            open a window (the default when a display exists)\n"
+           "  --scene NAME        start in scene NAME (default: build index 0)\n"
+           "  --all-scenes        run every scene of the build list in turn (headless)\n"
+           "  --frames N          stop after N frames\n"
+           "  --seconds S         stop after S seconds of game clock\n"
+           "  --seed N            seed of the random source (default 1)\n"
+           "  --runs N            run the scene N times with seeds seed..seed+N-1\n"
+           "  --autoplay          a bot steers the player's fighter\n"
+           "  --prefs-dir DIR     keep preferences in DIR\n"
+           "  --assets DIR        read assets from DIR\n"
+           "  --screenshot PATH   write the last frame as a PNG\n"
+           "  --write-schema PATH write the JSON Schema of scene files and exit\n"
+           "  --help              this text\n";
+}
+
+namespace {
+template <class T>
+bool parseNumber(const std::string& s, T& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+}  // namespace
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--window") o.window = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--all-scenes") o.allScenes = true;
+        else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
+        else if (a == "--prefs-dir") { if (!value(o.prefsDir)) return std::nullopt; }
+        else if (a == "--assets") { if (!value(o.assetDir)) return std::nullopt; }
+        else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
+        else if (a == "--write-schema") { if (!value(o.writeSchema)) return std::nullopt; }
+        else if (a == "--frames") {
+            long n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!parseNumber(v, n) || n < 0) return error = "--frames takes a whole number", std::nullopt;
+            o.frames = n;
+        } else if (a == "--seconds") {
+            if (!value(v)) return std::nullopt;
+            double s = 0;
+            if (!parseNumber(v, s) || s < 0) return error = "--seconds takes a number of seconds", std::nullopt;
+            o.seconds = s;
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            if (!parseNumber(v, o.seed)) return error = "--seed takes a whole number", std::nullopt;
+        } else if (a == "--runs") {
+            if (!value(v)) return std::nullopt;
+            if (!parseNumber(v, o.runs) || o.runs < 1) return error = "--runs takes a number from 1", std::nullopt;
+        } else {
+            error = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    if (o.headless && o.window) {
+        error = "--headless and --window exclude each other";
+        return std::nullopt;
+    }
+    return o;
+}
+
+}  // namespace app

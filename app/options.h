@@ -1,0 +1,32 @@
+// Command-line options of the vorlix program.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool window = false;
+    bool help = false;
+    bool autoplay = false;
+    bool allScenes = false;
+    std::string scene;
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    std::uint64_t seed = 1;
+    int runs = 1;
+    std::string prefsDir;
+    std::string assetDir;
+    std::string screenshot;
+    std::string writeSchema;
+};
+
+// Parses argv; on a bad option returns nullopt and sets `error`.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+const char* usage();
+
+}  // namespace app

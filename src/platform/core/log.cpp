@@ -1,0 +1,36 @@
+#include "platform/core/log.h"
+
+#include <cstdio>
+
+namespace vx::log {
+namespace {
+int gErrors = 0;
+int gWarnings = 0;
+bool gQuiet = false;
+Sink gSink;
+
+void emit(Level level, std::string_view message) {
+    if (level == Level::Error) ++gErrors;
+    if (level == Level::Warning) ++gWarnings;
+    if (!gQuiet) {
+        const char* prefix = level == Level::Error ? "error: " : level == Level::Warning ? "warning: " : "";
+        std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
+    }
+    if (gSink) gSink(level, message);
+}
+}  // namespace
+
+void info(std::string_view m) { emit(Level::Info, m); }
+void warning(std::string_view m) { emit(Level::Warning, m); }
+void error(std::string_view m) { emit(Level::Error, m); }
+int errorCount() { return gErrors; }
+int warningCount() { return gWarnings; }
+void resetCounts() { gErrors = 0; gWarnings = 0; }
+Sink setSink(Sink sink) {
+    Sink old = std::move(gSink);
+    gSink = std::move(sink);
+    return old;
+}
+void setQuiet(bool quiet) { gQuiet = quiet; }
+
+}  // namespace vx::log

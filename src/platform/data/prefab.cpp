@@ -1,0 +1,38 @@
+#include "platform/data/prefab.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/world.h"
+
+namespace vx {
+
+std::shared_ptr<const TemplateData> AssetLoader<TemplateData>::load(World& world, const std::string& path,
+                                                                    std::string& error) {
+    if (path.empty() || path.find("..") != std::string::npos || path.front() == '/') {
+        error = "bad template path \"" + path + "\"";
+        return nullptr;
+    }
+    std::filesystem::path file = world.assetDir() / "resources" / (path + ".json");
+    std::ifstream in(file);
+    if (!in) {
+        error = "no template \"" + path + "\" (" + file.string() + ")";
+        return nullptr;
+    }
+    auto data = std::make_shared<TemplateData>();
+    data->path = path;
+    data->file = "resources/" + path + ".json";
+    try {
+        data->json = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& e) {
+        error = data->file + ": malformed JSON: " + e.what();
+        return nullptr;
+    }
+    return data;
+}
+
+Prefab loadPrefab(World& world, const std::string& path, std::string& error) {
+    return loadAsset<TemplateData>(world, path, error);
+}
+
+}  // namespace vx

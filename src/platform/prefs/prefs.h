@@ -1,0 +1,60 @@
+// The preference store: integers, floats and strings by key, kept in one file
+// in the user's data folder.
+//
+// Reads of a missing key give the defaults 0, 0.0 and "". A key holds one value
+// of one type; setting it with another type replaces it. Keys and strings may
+// hold any characters (quotes, newlines, UTF-8).
+//
+// save() is durable and atomic: the content is written to a temporary file in
+// the same folder, flushed to disk, and renamed over the old file (then the
+// folder is flushed), so a crash at any instant leaves the old or the new
+// content, never a torn file. A file that cannot be parsed is kept aside as
+// "<file>.corrupt", one error line is logged, and the store starts empty.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace vx {
+
+class Prefs {
+public:
+    // Opens (or prepares) the store file `dir`/prefs.json. An empty `dir`
+    // means the per-user preference folder of the platform.
+    explicit Prefs(std::filesystem::path dir = {});
+    // Writes unsaved changes.
+    ~Prefs();
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+
+    int getInt(std::string_view key, int defaultValue = 0) const;
+    float getFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string getString(std::string_view key, std::string_view defaultValue = "") const;
+    void setInt(std::string_view key, int value);
+    void setFloat(std::string_view key, float value);
+    void setString(std::string_view key, std::string_view value);
+    bool hasKey(std::string_view key) const;
+    void deleteKey(std::string_view key);
+    void deleteAll();
+
+    // Writes the store to disk now. Returns false (and logs one error line)
+    // when the file could not be written; the old file is then untouched.
+    bool save();
+    bool dirty() const { return dirty_; }
+    const std::filesystem::path& file() const { return file_; }
+
+    // The platform's per-user preference folder for this game.
+    static std::filesystem::path defaultDir();
+
+private:
+    using Value = std::variant<int, float, std::string>;
+    void load();
+    std::filesystem::path file_;
+    std::map<std::string, Value, std::less<>> values_;
+    bool dirty_ = false;
+};
+
+}  // namespace vx

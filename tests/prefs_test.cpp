@@ -1,0 +1,412 @@
+#include "platform/prefs/prefs.h"
+
+#include "platform/core/log.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <bit>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeAll(const fs::path& p, std::string_view text) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+// Each test gets its own empty folder and a log sink that records error lines.
+class PrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> serial{0};
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() / ("vorlix-prefs-" + std::string(info->name()) + "-" +
+                                            std::to_string(::getpid()) + "-" + std::to_string(serial++));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        oldSink_ = vx::log::setSink([this](vx::log::Level level, std::string_view line) {
+            if (level == vx::log::Level::Error) errors_.emplace_back(line);
+        });
+    }
+    void TearDown() override {
+        vx::log::setSink(std::move(oldSink_));
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    fs::path file() const { return dir_ / "prefs.json"; }
+
+    fs::path dir_;
+    std::vector<std::string> errors_;
+    vx::log::Sink oldSink_;
+};
+
+std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+struct Entry {
+    std::string key;
+    std::variant<int, float, std::string> value;
+};
+
+TEST_F(PrefsTest, AwkwardKeysAndValuesSurviveSaveAndReload) {
+    using namespace std::string_literals;
+    const std::vector<Entry> table = {
+        {"", "empty key"s},
+        {"int.max", INT_MAX},
+        {"int.min", INT_MIN},
+        {"int.zero", 0},
+        {"float.tenth", 0.1f},
+        {"float.third", 1.0f / 3.0f},
+        {"float.negzero", -0.0f},
+        {"float.denormal", std::numeric_limits<float>::denorm_min()},
+        {"float.max", std::numeric_limits<float>::max()},
+        {"float.lowest", std::numeric_limits<float>::lowest()},
+        {"float.big_int", 16777215.0f},
+        {"float.inf", std::numeric_limits<float>::infinity()},
+        {"float.neginf", -std::numeric_limits<float>::infinity()},
+        {"float.nan", std::numeric_limits<float>::quiet_NaN()},
+        {"say \"hi\"", "\"quoted\" and \\\"escaped\\\""s},
+        {"back\\slash\\", "C:\\path\\to\\"s},
+        {"multi\nline\tkey\r", "line one\nline two\r\n\ttabbed"s},
+        {"Grüße 日本語 🥊", "Ünïcødé ✓ 🥊 \u00e9\u0301"s},
+        {"nul\0inside"s, "before\0after\0"s},
+        {"controls", "\x01\x02\x1f\x7f"s},
+        {"not utf-8 \xff\xfe", "raw \xc3 \xed\xa0\x80 \xf5\x80\x80\x80 \xc0\xaf bytes"s},
+        {std::string(3000, 'k'), std::string(1 << 20, 'v') + "end"},
+        {"empty value", ""s},
+        {"{\"values\":{}}", "}{][,:"s},
+    };
+
+    {
+        vx::Prefs prefs(dir_);
+        for (const auto& e : table) {
+            std::visit(
+                [&](const auto& v) {
+                    using T = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, int>) prefs.setInt(e.key, v);
+                    if constexpr (std::is_same_v<T, float>) prefs.setFloat(e.key, v);
+                    if constexpr (std::is_same_v<T, std::string>) prefs.setString(e.key, v);
+                },
+                e.value);
+        }
+        EXPECT_TRUE(prefs.dirty());
+        ASSERT_TRUE(prefs.save());
+        EXPECT_FALSE(prefs.dirty());
+        EXPECT_FALSE(fs::exists(dir_ / "prefs.json.tmp"));
+    }
+
+    const vx::Prefs loaded(dir_);
+    EXPECT_FALSE(loaded.dirty());
+    for (const auto& e : table) {
+        SCOPED_TRACE("key: " + e.key.substr(0, 40));
+        ASSERT_TRUE(loaded.hasKey(e.key));
+        if (const int* i = std::get_if<int>(&e.value)) {
+            EXPECT_EQ(loaded.getInt(e.key, 12345), *i);
+        } else if (const float* f = std::get_if<float>(&e.value)) {
+            const float got = loaded.getFloat(e.key, 12345.0f);
+            if (std::isnan(*f)) {
+                EXPECT_TRUE(std::isnan(got));
+            } else {
+                EXPECT_EQ(bits(got), bits(*f)) << got << " vs " << *f;
+            }
+        } else {
+            // Compared as a bool so a failure does not print the 1 MiB value.
+            EXPECT_TRUE(loaded.getString(e.key, "default") == std::get<std::string>(e.value));
+        }
+    }
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(PrefsTest, MissingKeysAndWrongTypesGiveDefaults) {
+    vx::Prefs prefs(dir_);
+    EXPECT_FALSE(fs::exists(file())) << "opening must not create the file";
+    EXPECT_EQ(prefs.getInt("missing"), 0);
+    EXPECT_EQ(prefs.getFloat("missing"), 0.0f);
+    EXPECT_EQ(prefs.getString("missing"), "");
+    EXPECT_EQ(prefs.getInt("missing", -7), -7);
+    EXPECT_EQ(prefs.getFloat("missing", 2.5f), 2.5f);
+    EXPECT_EQ(prefs.getString("missing", "fallback"), "fallback");
+    EXPECT_FALSE(prefs.hasKey("missing"));
+    EXPECT_FALSE(prefs.dirty());
+
+    // A key holds one typed value; reading it as another type gives the default.
+    prefs.setInt("volume", 5);
+    EXPECT_EQ(prefs.getFloat("volume", 2.5f), 2.5f);
+    EXPECT_EQ(prefs.getString("volume", "none"), "none");
+    EXPECT_EQ(prefs.getInt("volume", -1), 5);
+}
+
+TEST_F(PrefsTest, SettingAnotherTypeReplacesTheValue) {
+    {
+        vx::Prefs prefs(dir_);
+        prefs.setInt("k", 5);
+        prefs.setString("k", "five");
+        EXPECT_EQ(prefs.getInt("k", -1), -1);
+        EXPECT_EQ(prefs.getString("k"), "five");
+        prefs.setFloat("k", 5.5f);
+        EXPECT_EQ(prefs.getString("k", "gone"), "gone");
+        EXPECT_EQ(prefs.getFloat("k"), 5.5f);
+        prefs.setInt("k", 6);
+        ASSERT_TRUE(prefs.save());
+    }
+    const vx::Prefs loaded(dir_);
+    EXPECT_EQ(loaded.getInt("k"), 6);
+    EXPECT_EQ(loaded.getFloat("k", -1.0f), -1.0f);
+    EXPECT_EQ(loaded.getString("k", "none"), "none");
+}
+
+TEST_F(PrefsTest, DeletedKeysStayDeletedAndUnchangedValuesAreNotDirty) {
+    {
+        vx::Prefs prefs(dir_);
+        prefs.setInt("a", 1);
+        prefs.setString("b", "two");
+        prefs.setFloat("c", 3.0f);
+        ASSERT_TRUE(prefs.save());
+
+        prefs.setInt("a", 1);
+        prefs.setString("b", "two");
+        prefs.setFloat("c", 3.0f);
+        prefs.deleteKey("never there");
+        EXPECT_FALSE(prefs.dirty()) << "rewriting identical values is not a change";
+        prefs.setFloat("c", -3.0f);
+        EXPECT_TRUE(prefs.dirty());
+
+        prefs.deleteKey("a");
+        EXPECT_FALSE(prefs.hasKey("a"));
+        EXPECT_EQ(prefs.getInt("a", 9), 9);
+        EXPECT_TRUE(prefs.hasKey("b"));
+        ASSERT_TRUE(prefs.save());
+    }
+    {
+        vx::Prefs prefs(dir_);
+        EXPECT_FALSE(prefs.hasKey("a"));
+        EXPECT_EQ(prefs.getString("b"), "two");
+        EXPECT_EQ(prefs.getFloat("c"), -3.0f);
+        prefs.deleteAll();
+        EXPECT_FALSE(prefs.hasKey("b"));
+        EXPECT_FALSE(prefs.hasKey("c"));
+        EXPECT_TRUE(prefs.dirty());
+    }
+    const vx::Prefs loaded(dir_);
+    EXPECT_FALSE(loaded.hasKey("b"));
+    EXPECT_FALSE(loaded.hasKey("c"));
+}
+
+TEST_F(PrefsTest, DestructorWritesUnsavedValues) {
+    const fs::path nested = dir_ / "not" / "yet" / "made";
+    {
+        vx::Prefs prefs(nested);
+        prefs.setInt("score", 42);
+        prefs.setString("name", "Ada");
+    }
+    const vx::Prefs loaded(nested);
+    EXPECT_EQ(loaded.getInt("score"), 42);
+    EXPECT_EQ(loaded.getString("name"), "Ada");
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(PrefsTest, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
+    const std::vector<std::pair<const char*, std::string>> table = {
+        {"empty file", ""},
+        {"not json", "this is not json"},
+        {"truncated", R"({"version":1,"values":{"a":{"int":5}},)"},
+        {"array at top", "[1,2,3]"},
+        {"no version", R"({"values":{}})"},
+        {"future version", R"({"version":2,"values":{}})"},
+        {"values not an object", R"({"version":1,"values":[]})"},
+        {"entry not an object", R"({"version":1,"values":{"a":5}})"},
+        {"entry with two types", R"({"version":1,"values":{"a":{"int":5,"float":1.0}}})"},
+        {"unknown type", R"({"version":1,"values":{"a":{"bool":true}}})"},
+        {"int given a string", R"({"version":1,"values":{"a":{"int":"5"}}})"},
+        {"int with a fraction", R"({"version":1,"values":{"a":{"int":1.5}}})"},
+        {"int too big", R"({"version":1,"values":{"a":{"int":2147483648}}})"},
+        {"float too big", R"({"version":1,"values":{"a":{"float":1e39}}})"},
+        {"float bad word", R"({"version":1,"values":{"a":{"float":"big"}}})"},
+        {"bad hex bytes", R"({"version":1,"values":{"a":{"bytes":"abc"}}})"},
+        {"invalid utf-8", std::string("{\"version\":1,\"values\":{\"a\":{\"string\":\"\xff\"}}}")},
+    };
+    for (const auto& [name, content] : table) {
+        SCOPED_TRACE(name);
+        writeAll(file(), content);
+        errors_.clear();
+        {
+            vx::Prefs prefs(dir_);
+            EXPECT_FALSE(prefs.hasKey("a"));
+            EXPECT_FALSE(prefs.dirty());
+            EXPECT_EQ(errors_.size(), 1u);
+        }
+        EXPECT_FALSE(fs::exists(file()));
+        EXPECT_EQ(readAll(dir_ / "prefs.json.corrupt"), content);
+        fs::remove(dir_ / "prefs.json.corrupt");
+    }
+}
+
+TEST_F(PrefsTest, EarlierCorruptFilesAreNotOverwritten) {
+    writeAll(dir_ / "prefs.json.corrupt", "first");
+    writeAll(dir_ / "prefs.json.corrupt.1", "second");
+    writeAll(file(), "third");
+    {
+        vx::Prefs prefs(dir_);
+        EXPECT_EQ(errors_.size(), 1u);
+        // The store works normally after setting the bad file aside.
+        prefs.setInt("fresh", 1);
+        ASSERT_TRUE(prefs.save());
+    }
+    EXPECT_EQ(readAll(dir_ / "prefs.json.corrupt"), "first");
+    EXPECT_EQ(readAll(dir_ / "prefs.json.corrupt.1"), "second");
+    EXPECT_EQ(readAll(dir_ / "prefs.json.corrupt.2"), "third");
+    EXPECT_EQ(vx::Prefs(dir_).getInt("fresh"), 1);
+    EXPECT_EQ(errors_.size(), 1u);
+}
+
+TEST_F(PrefsTest, LeftoverTemporaryFileIsIgnoredAndRemoved) {
+    {
+        vx::Prefs prefs(dir_);
+        prefs.setInt("kept", 7);
+        ASSERT_TRUE(prefs.save());
+    }
+    writeAll(dir_ / "prefs.json.tmp", R"({"version":1,"values":{"kept":{"int":99}}})");
+    const vx::Prefs loaded(dir_);
+    EXPECT_EQ(loaded.getInt("kept"), 7);
+    EXPECT_FALSE(fs::exists(dir_ / "prefs.json.tmp"));
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(PrefsTest, FailedSaveReportsOnceAndLeavesTheOldFile) {
+    {
+        vx::Prefs prefs(dir_);
+        prefs.setInt("level", 3);
+        ASSERT_TRUE(prefs.save());
+    }
+    const std::string before = readAll(file());
+    {
+        vx::Prefs prefs(dir_);
+        // A folder in the way of the temporary file makes the write fail.
+        fs::create_directories(dir_ / "prefs.json.tmp" / "blocker");
+        prefs.setInt("level", 4);
+        EXPECT_FALSE(prefs.save());
+        EXPECT_EQ(errors_.size(), 1u);
+        EXPECT_TRUE(prefs.dirty());
+        EXPECT_EQ(readAll(file()), before);
+        EXPECT_TRUE(fs::exists(dir_ / "prefs.json.tmp" / "blocker"));
+
+        fs::remove_all(dir_ / "prefs.json.tmp");
+        // The destructor now saves the pending change.
+    }
+    EXPECT_EQ(vx::Prefs(dir_).getInt("level"), 4);
+    EXPECT_EQ(errors_.size(), 1u);
+
+    // A folder that cannot be created: a regular file sits where it should be.
+    writeAll(dir_ / "plain-file", "x");
+    errors_.clear();
+    {
+        vx::Prefs nowhere(dir_ / "plain-file" / "sub");
+        nowhere.setInt("a", 1);
+        EXPECT_FALSE(nowhere.save());
+        EXPECT_EQ(errors_.size(), 1u);
+        EXPECT_EQ(readAll(dir_ / "plain-file"), "x");
+        fs::remove(dir_ / "plain-file");
+    }
+    EXPECT_EQ(vx::Prefs(dir_ / "plain-file" / "sub").getInt("a"), 1);
+    EXPECT_EQ(errors_.size(), 1u);
+}
+
+// The payload spans several pages and changes length with the counter, so a
+// torn or mixed file cannot pass the check; it is small enough that a save
+// often completes between two kills.
+std::string payloadFor(int counter) {
+    const std::string unit = "<" + std::to_string(counter) + "|\"\\\n\xc3\xa9>";
+    const std::size_t length = 4000 + static_cast<std::size_t>(counter) * 7919 % 8000;
+    std::string s;
+    s.reserve(length + unit.size());
+    while (s.size() < length) s += unit;
+    return s;
+}
+
+[[noreturn]] void saveForever(const fs::path& dir, int readyFd) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    vx::log::setSink({});
+    vx::Prefs prefs(dir);
+    int counter = prefs.getInt("counter");
+    const char ready = 'r';
+    if (::write(readyFd, &ready, 1) != 1) ::_exit(3);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        ++counter;
+        prefs.setInt("counter", counter);
+        prefs.setString("payload", payloadFor(counter));
+        if (!prefs.save()) ::_exit(2);
+    }
+    ::_exit(0);
+}
+
+TEST_F(PrefsTest, SaveKilledAtRandomMomentsLeavesOldOrNewState) {
+    constexpr int kKills = 300;
+    std::mt19937 rng(20240611u);
+    std::uniform_int_distribution<int> delayUs(0, 3000);
+
+    int last = 0;
+    int advanced = 0;
+    for (int round = 0; round < kKills; ++round) {
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(pipeFds[0]);
+            saveForever(dir_, pipeFds[1]);
+        }
+        ::close(pipeFds[1]);
+        char ready = 0;
+        const bool started = ::read(pipeFds[0], &ready, 1) == 1;
+        ::close(pipeFds[0]);
+        if (started) std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(started) << "child ended before it was ready";
+        ASSERT_TRUE(WIFSIGNALED(status)) << "child stopped on its own, exit status " << WEXITSTATUS(status);
+
+        const vx::Prefs prefs(dir_);
+        const int counter = prefs.getInt("counter");
+        ASSERT_TRUE(errors_.empty()) << "round " << round << ": " << errors_.front();
+        ASSERT_FALSE(fs::exists(dir_ / "prefs.json.corrupt")) << "round " << round;
+        ASSERT_GE(counter, last) << "round " << round;
+        if (counter > 0)
+            ASSERT_TRUE(prefs.getString("payload") == payloadFor(counter)) << "round " << round << " counter " << counter;
+        else
+            ASSERT_FALSE(prefs.hasKey("payload")) << "round " << round;
+        if (counter > last) ++advanced;
+        last = counter;
+    }
+    // Without completed saves the checks above would prove nothing. About one
+    // round in five completes a save under the sanitizers; leave room for a
+    // slow or busy machine.
+    EXPECT_GE(advanced, 10) << "final counter " << last;
+}
+
+}  // namespace
