@@ -71,9 +71,11 @@ public:
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}
-    virtual void onFixedUpdate() {}
-    virtual void onUpdate() {}
-    virtual void onLateUpdate() {}
+    // The default per-step hooks mark themselves unused, so the world stops
+    // calling hooks a component does not override.
+    virtual void onFixedUpdate() { hasFixedUpdate_ = false; }
+    virtual void onUpdate() { hasUpdate_ = false; }
+    virtual void onLateUpdate() { hasLateUpdate_ = false; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -101,6 +103,9 @@ private:
     bool started_ = false;
     bool destroying_ = false;
     bool hasTasks_ = false;
+    bool hasFixedUpdate_ = true;
+    bool hasUpdate_ = true;
+    bool hasLateUpdate_ = true;
 };
 
 }  // namespace vx

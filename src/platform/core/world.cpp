@@ -15,6 +15,7 @@ World::World(WorldOptions options)
     : options_(std::move(options)), scheduler_(std::make_unique<Scheduler>(*this)), random_(options_.seed) {
     readBuildList();
     readLayerNames();
+    readTags();
 }
 
 World::~World() {
@@ -52,7 +53,7 @@ void World::frame(float realDelta) {
             const std::size_t n = components_.size();
             for (std::size_t i = 0; i < n; ++i) {
                 Component* c = components_[i];
-                if (c && c->live_ && c->started_) c->onFixedUpdate();
+                if (c && c->hasFixedUpdate_ && c->live_ && c->started_) c->onFixedUpdate();
             }
             for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->fixedStep(step);
             time_.setInFixedStep(false);
@@ -69,7 +70,7 @@ void World::frame(float realDelta) {
         const std::size_t n = components_.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = components_[i];
-            if (c && c->live_ && c->started_) c->onUpdate();
+            if (c && c->hasUpdate_ && c->live_ && c->started_) c->onUpdate();
         }
     }
 
@@ -81,7 +82,7 @@ void World::frame(float realDelta) {
         const std::size_t n = components_.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = components_[i];
-            if (c && c->live_ && c->started_) c->onLateUpdate();
+            if (c && c->hasLateUpdate_ && c->live_ && c->started_) c->onLateUpdate();
         }
     }
 
@@ -445,6 +446,23 @@ void World::readLayerNames() {
     } catch (const std::exception& e) {
         log::error(file.string() + ": /layers: " + e.what());
     }
+}
+
+void World::readTags() {
+    std::filesystem::path file = options_.assetDir / "tags.json";
+    std::ifstream in(file);
+    if (!in) return;
+    try {
+        auto j = nlohmann::json::parse(in);
+        for (auto& t : j.at("tags")) tags_.push_back(t.get<std::string>());
+    } catch (const std::exception& e) {
+        log::error(file.string() + ": /tags: " + e.what());
+    }
+}
+
+bool World::isTagDefined(std::string_view tag) const {
+    if (tags_.empty() || tag == "Untagged") return true;
+    return std::find(tags_.begin(), tags_.end(), tag) != tags_.end();
 }
 
 int World::buildIndexOf(std::string_view name) const {
