@@ -44,7 +44,7 @@ public:
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
-    World& world() const;
+    World& world() const { return *world_; }
     const std::string& tag() const;
     const std::string& name() const;
     int instanceId() const { return instanceId_; }
@@ -71,9 +71,11 @@ public:
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}
-    virtual void onFixedUpdate() {}
-    virtual void onUpdate() {}
-    virtual void onLateUpdate() {}
+    // The default per-step hooks mark themselves unused, so the world stops
+    // calling hooks a component does not override.
+    virtual void onFixedUpdate() { hasFixedUpdate_ = false; }
+    virtual void onUpdate() { hasUpdate_ = false; }
+    virtual void onLateUpdate() { hasLateUpdate_ = false; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -92,6 +94,7 @@ private:
     friend class World;
     friend class Registry;
     GameObject* owner_ = nullptr;
+    World* world_ = nullptr;
     const TypeInfo* typeInfo_ = nullptr;
     int instanceId_ = 0;
     std::size_t worldIndex_ = 0;
@@ -101,6 +104,9 @@ private:
     bool started_ = false;
     bool destroying_ = false;
     bool hasTasks_ = false;
+    bool hasFixedUpdate_ = true;
+    bool hasUpdate_ = true;
+    bool hasLateUpdate_ = true;
 };
 
 }  // namespace vx

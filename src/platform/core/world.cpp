@@ -15,6 +15,7 @@ World::World(WorldOptions options)
     : options_(std::move(options)), scheduler_(std::make_unique<Scheduler>(*this)), random_(options_.seed) {
     readBuildList();
     readLayerNames();
+    readTags();
 }
 
 World::~World() {
@@ -52,7 +53,7 @@ void World::frame(float realDelta) {
             const std::size_t n = components_.size();
             for (std::size_t i = 0; i < n; ++i) {
                 Component* c = components_[i];
-                if (c && c->live_ && c->started_) c->onFixedUpdate();
+                if (c && c->hasFixedUpdate_ && c->live_ && c->started_) c->onFixedUpdate();
             }
             for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->fixedStep(step);
             time_.setInFixedStep(false);
@@ -69,7 +70,7 @@ void World::frame(float realDelta) {
         const std::size_t n = components_.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = components_[i];
-            if (c && c->live_ && c->started_) c->onUpdate();
+            if (c && c->hasUpdate_ && c->live_ && c->started_) c->onUpdate();
         }
     }
 
@@ -81,7 +82,7 @@ void World::frame(float realDelta) {
         const std::size_t n = components_.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = components_[i];
-            if (c && c->live_ && c->started_) c->onLateUpdate();
+            if (c && c->hasLateUpdate_ && c->live_ && c->started_) c->onLateUpdate();
         }
     }
 
@@ -421,30 +422,42 @@ std::size_t World::objectCount() const {
 // ---------------------------------------------------------------------------
 // Scenes
 
-void World::readBuildList() {
-    std::filesystem::path file = options_.assetDir / "build.json";
+namespace {
+// Reads one project settings file; a missing file is no error.
+void readSettings(const std::filesystem::path& file, const std::function<void(const nlohmann::json&)>& use) {
     std::ifstream in(file);
     if (!in) return;
     try {
-        auto j = nlohmann::json::parse(in);
-        for (auto& s : j.at("scenes")) buildList_.push_back(s.get<std::string>());
+        use(nlohmann::json::parse(in));
     } catch (const std::exception& e) {
         log::error(file.string() + ": " + e.what());
     }
 }
+}  // namespace
+
+void World::readBuildList() {
+    readSettings(options_.assetDir / "build.json", [this](const nlohmann::json& j) {
+        for (auto& s : j.at("scenes")) buildList_.push_back(s.get<std::string>());
+    });
+}
 
 void World::readLayerNames() {
-    std::filesystem::path file = options_.assetDir / "physics.json";
-    std::ifstream in(file);
-    if (!in) return;
-    try {
-        auto j = nlohmann::json::parse(in);
+    readSettings(options_.assetDir / "physics.json", [this](const nlohmann::json& j) {
         auto& layers = j.at("layers");
         for (std::size_t i = 0; i < layers.size() && i < LayerTable::kCount; ++i)
             if (layers[i].is_string()) layers_.setName(static_cast<int>(i), layers[i].get<std::string>());
-    } catch (const std::exception& e) {
-        log::error(file.string() + ": /layers: " + e.what());
-    }
+    });
+}
+
+void World::readTags() {
+    readSettings(options_.assetDir / "tags.json", [this](const nlohmann::json& j) {
+        for (auto& t : j.at("tags")) tags_.push_back(t.get<std::string>());
+    });
+}
+
+bool World::isTagDefined(std::string_view tag) const {
+    if (tags_.empty() || tag == "Untagged") return true;
+    return std::find(tags_.begin(), tags_.end(), tag) != tags_.end();
 }
 
 int World::buildIndexOf(std::string_view name) const {

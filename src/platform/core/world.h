@@ -73,6 +73,9 @@ public:
     Scheduler& scheduler() { return *scheduler_; }
     Random& random() { return random_; }
     LayerTable& layers() { return layers_; }
+    // Whether a tag is one of the project's tags (assets/tags.json; every tag
+    // counts as defined when the project lists none).
+    bool isTagDefined(std::string_view tag) const;
     Prefs& prefs();
 
     // --- Objects -------------------------------------------------------------
@@ -184,6 +187,7 @@ private:
     void unloadScene();
     void readBuildList();
     void readLayerNames();
+    void readTags();
 
     WorldOptions options_;
     Time time_;
@@ -192,6 +196,7 @@ private:
     std::unique_ptr<Prefs> prefs_;
     Random random_;
     LayerTable layers_;
+    std::vector<std::string> tags_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;

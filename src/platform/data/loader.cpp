@@ -39,7 +39,9 @@ public:
 
     World& world() override { return world_; }
     void fail(std::string problem) override {
-        if (failure_.empty()) failure_ = std::move(problem);
+        if (!failure_.empty()) return;
+        failure_ = std::move(problem);
+        failureWhere_ = where();
     }
     void push(std::string s) override { path_.push_back(std::move(s)); }
     void pop() override { path_.pop_back(); }
@@ -153,7 +155,7 @@ public:
             currentScope_ = scope;
             failure_.clear();
             if (!f->read(c, value, *this)) {
-                error(scope, failure_.empty() ? "bad value" : failure_);
+                reportFailure(scope);
                 ok = false;
             }
             currentComponent_ = nullptr;
@@ -200,6 +202,7 @@ public:
 
     bool transform(GameObject& o, const json& t, Scope* scope) {
         if (!t.is_object()) return error(scope, "expected an object"), false;
+        currentScope_ = scope;
         Transform& tr = o.transform();
         for (auto it = t.begin(); it != t.end(); ++it) {
             push(it.key());
@@ -227,7 +230,7 @@ public:
                 fail("unknown transform key \"" + it.key() + "\"");
                 ok = false;
             }
-            if (!ok) error(scope, failure_);
+            if (!ok) reportFailure(scope);
             pop();
             if (!ok) return false;
         }
@@ -356,7 +359,7 @@ public:
         currentComponent_ = nullptr;  // a bad reference here does not drop the component
         currentScope_ = outer;
         failure_.clear();
-        if (!f->read(*c, value, *this)) error(outer, failure_.empty() ? "bad value" : failure_);
+        if (!f->read(*c, value, *this)) reportFailure(outer);
     }
 
     // Resolves every deferred reference; drops the components whose
@@ -419,6 +422,13 @@ public:
         return w;
     }
 
+    // Logs the problem a codec reported, at the JSON path where it was found.
+    void reportFailure(Scope* scope) {
+        if (failure_.empty()) return error(scope, "bad value");
+        log::error(failureWhere_ + ": " + failure_);
+        currentScope_ = scope;
+    }
+
     void error(Scope* scope, const std::string& problem) {
         currentScope_ = scope;
         log::error(where() + ": " + problem);
@@ -435,6 +445,7 @@ public:
     std::vector<std::string> path_;
     std::vector<std::string> templateStack_;
     std::string failure_;
+    std::string failureWhere_;
     Component* currentComponent_ = nullptr;
     Scope* currentScope_ = nullptr;
 };

@@ -1,0 +1,237 @@
+// Scene data: templates with overrides, and one clear error line per bad
+// input with the rest of the scene still loading.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/log.h"
+#include "platform/data/loader.h"
+#include "support/recorder.h"
+
+using namespace vx;
+using vxtest::Recorder;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Kinds : Component {
+    enum class Mode { Off = 0, Slow = 1, Fast = 2 };
+    float f = 0;
+    int i = 0;
+    bool b = false;
+    std::string s;
+    Mode mode = Mode::Off;
+    Vec2 v2;
+    Vec3 v3;
+    Color c;
+    Color32 c32;
+    std::vector<float> list;
+    std::vector<Ref<GameObject>> refs;
+    Ref<Recorder> rec;
+};
+VX_ENUM(Kinds::Mode, {{"Off", 0}, {"Slow", 1}, {"Fast", 2}});
+VX_COMPONENT(Kinds) {
+    t.field("f", &Kinds::f);
+    t.field("i", &Kinds::i);
+    t.field("b", &Kinds::b);
+    t.field("s", &Kinds::s);
+    t.field("mode", &Kinds::mode);
+    t.field("v2", &Kinds::v2);
+    t.field("v3", &Kinds::v3);
+    t.field("c", &Kinds::c);
+    t.field("c32", &Kinds::c32);
+    t.field("list", &Kinds::list);
+    t.field("refs", &Kinds::refs);
+    t.field("rec", &Kinds::rec);
+}
+
+// Collects error lines while alive.
+struct ErrorLines {
+    std::vector<std::string> lines;
+    ErrorLines() {
+        log::setQuiet(true);
+        log::setSink([this](log::Level l, std::string_view m) {
+            if (l == log::Level::Error) lines.emplace_back(m);
+        });
+    }
+    ~ErrorLines() {
+        log::setSink(nullptr);
+        log::setQuiet(false);
+    }
+};
+
+// A temporary asset folder with templates.
+struct Assets {
+    fs::path dir = fs::temp_directory_path() / ("vorlix-assets-" + std::to_string(::getpid()));
+    Assets() { fs::create_directories(dir / "resources/Fix"); }
+    ~Assets() { fs::remove_all(dir); }
+    void write(const std::string& rel, const std::string& text) {
+        fs::create_directories((dir / rel).parent_path());
+        std::ofstream(dir / rel) << text;
+    }
+    WorldOptions options() const {
+        WorldOptions o;
+        o.assetDir = dir;
+        return o;
+    }
+};
+
+}  // namespace
+
+TEST(Loader, EveryFieldKindReads) {
+    World w;
+    ErrorLines errors;
+    ASSERT_TRUE(w.loadSceneFromString(R"({"objects": [
+      {"name": "R", "components": [{"type": "Recorder"}]},
+      {"name": "K", "layer": 3, "transform": {"position": [1, 2, 3], "rotation": 45, "scale": 2},
+       "components": [{"type": "Kinds", "f": 1.5, "i": 7, "b": true, "s": "x\"y", "mode": "Fast",
+        "v2": [1, 2], "v3": [1, 2], "c": "#ff000080", "c32": [1, 2, 3], "list": [1, 2.5],
+        "refs": ["R", "K"], "rec": "R"}]}
+    ]})"));
+    EXPECT_TRUE(errors.lines.empty());
+    GameObject* k = w.find("K");
+    ASSERT_NE(k, nullptr);
+    auto* c = k->getComponent<Kinds>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->f, 1.5f);
+    EXPECT_EQ(c->i, 7);
+    EXPECT_TRUE(c->b);
+    EXPECT_EQ(c->s, "x\"y");
+    EXPECT_EQ(c->mode, Kinds::Mode::Fast);
+    EXPECT_EQ(c->v3, Vec3(1, 2, 0));
+    EXPECT_NEAR(c->c.a, 128 / 255.0f, 1e-6);
+    EXPECT_EQ(c->c32, (Color32{1, 2, 3, 255}));
+    EXPECT_EQ(c->list, (std::vector<float>{1, 2.5f}));
+    ASSERT_EQ(c->refs.size(), 2u);
+    EXPECT_EQ(c->refs[0].get(), w.find("R"));
+    EXPECT_EQ(c->refs[1].get(), k);
+    EXPECT_EQ(c->rec.get(), w.find("R")->getComponent<Recorder>());
+    EXPECT_EQ(k->layer(), 3);
+    EXPECT_EQ(k->transform().localScale().x, 2);
+    EXPECT_EQ(k->transform().rotation(), 45);
+}
+
+TEST(Loader, BadInputGivesOneLineAndSkipsOnlyTheBrokenPiece) {
+    struct Case {
+        const char* what;
+        const char* objects;          // the "objects" array of the scene
+        const char* expectInLine;     // a part of the one error line
+        bool brokenComponentLoads;    // the Kinds component survives
+    };
+    std::vector<Case> table = {
+        {"unknown component", R"([{"name": "X", "components": [{"type": "Nope"}]}])",
+         "/objects/0/components/0/type: unknown component type \"Nope\"", false},
+        {"unknown field", R"([{"name": "X", "components": [{"type": "Kinds", "speed": 1}]}])",
+         "/objects/0/components/0/speed: unknown field \"speed\" of Kinds", false},
+        {"wrong type", R"([{"name": "X", "components": [{"type": "Kinds", "f": "fast"}]}])",
+         "/objects/0/components/0/f: expected a number, got string", false},
+        {"bad enum name", R"([{"name": "X", "components": [{"type": "Kinds", "mode": "Warp"}]}])",
+         "/objects/0/components/0/mode: unknown value \"Warp\"", false},
+        {"bad array element", R"([{"name": "X", "components": [{"type": "Kinds", "list": [1, "x"]}]}])",
+         "/objects/0/components/0/list/1: expected a number", false},
+        {"dangling reference", R"([{"name": "X", "components": [{"type": "Kinds", "refs": ["Wrapper/X", "Ghost"]}]}])",
+         "/objects/0/components/0/refs/1: no object at path \"Ghost\"", false},
+        {"reference to a missing component", R"([{"name": "X", "components": [{"type": "Kinds", "rec": "Wrapper/X"}]}])",
+         "/objects/0/components/0/rec: object \"X\" has no component", false},
+        {"unknown layer", R"([{"name": "X", "layer": "Nowhere", "components": [{"type": "Kinds"}]}])",
+         "/objects/0/layer: unknown layer \"Nowhere\"", false},
+        {"bad transform", R"([{"name": "X", "transform": {"position": [1]}, "components": [{"type": "Kinds"}]}])",
+         "/objects/0/transform/position: expected an array of 2 to 3 numbers", false},
+    };
+    for (auto& c : table) {
+        SCOPED_TRACE(c.what);
+        World w;
+        ErrorLines errors;
+        std::string scene = std::string(R"({"objects": [{"name": "Good", "components": [{"type": "Recorder"}]},
+            {"name": "Wrapper", "children": )") + c.objects + "}]}";
+        ASSERT_TRUE(w.loadSceneFromString(scene, "scene.json"));
+        ASSERT_EQ(errors.lines.size(), 1u) << (errors.lines.empty() ? "" : errors.lines[0]);
+        std::string expected = std::string(c.expectInLine);
+        // The error names the file and the path inside the wrapper's children.
+        std::string line = errors.lines[0];
+        EXPECT_EQ(line.rfind("scene.json: ", 0), 0u) << line;
+        std::string shifted = expected;
+        shifted.replace(0, std::string("/objects/0").size(), "/objects/1/children/0");
+        EXPECT_NE(line.find(shifted), std::string::npos) << line;
+        EXPECT_NE(w.find("Good"), nullptr) << "the rest of the scene loads";
+        GameObject* x = w.find("Wrapper/X");
+        bool kindsLoaded = x && x->getComponent<Kinds>();
+        EXPECT_EQ(kindsLoaded, c.brokenComponentLoads);
+    }
+}
+
+TEST(Loader, MalformedJsonNamesTheFile) {
+    World w;
+    ErrorLines errors;
+    EXPECT_FALSE(w.loadSceneFromString(R"({"objects": [ {"name": )", "broken.json"));
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_EQ(errors.lines[0].rfind("broken.json: malformed JSON", 0), 0u) << errors.lines[0];
+}
+
+TEST(Loader, TemplatesVariantsOverridesAndCycles) {
+    Assets a;
+    a.write("resources/Fix/Box.json", R"({"name": "Box", "tag": "platform",
+        "components": [{"type": "Kinds", "f": 1, "rec": "Inner"}],
+        "children": [{"name": "Inner", "components": [{"type": "Recorder", "target": "."}]}]})");
+    a.write("resources/Fix/BigBox.json", R"({"template": "Fix/Box", "name": "BigBox",
+        "overrides": {":Kinds.f": 2, "Inner:tag": "BODY"}})");
+    a.write("resources/Loop/A.json", R"({"template": "Loop/B"})");
+    a.write("resources/Loop/B.json", R"({"template": "Loop/A"})");
+    a.write("resources/Bad.json", R"({"name": )");
+    World w(a.options());
+    ErrorLines errors;
+    ASSERT_TRUE(w.loadSceneFromString(R"({"objects": [
+      {"template": "Fix/BigBox", "name": "B1", "transform": {"position": [3, 0]},
+       "overrides": {":Kinds.i": 5, "Inner:Recorder.target": "Other", "Inner:Kinds.f": 1}},
+      {"name": "Other"},
+      {"template": "Loop/A"},
+      {"template": "Bad"},
+      {"template": "Fix/Box", "name": "B2"}
+    ]})", "level.json"));
+    GameObject* b1 = w.find("B1");
+    ASSERT_NE(b1, nullptr);
+    auto* k = b1->getComponent<Kinds>();
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->f, 2) << "the variant's override";
+    EXPECT_EQ(k->i, 5) << "the scene's override";
+    EXPECT_EQ(k->rec.get(), b1->findChild("Inner")->getComponent<Recorder>()) << "template paths start at its root";
+    EXPECT_EQ(b1->findChild("Inner")->tag(), "BODY");
+    EXPECT_EQ(b1->findChild("Inner")->getComponent<Recorder>()->target.get(), w.find("Other"))
+        << "a scene's override resolves in the scene";
+    EXPECT_EQ(b1->transform().position().x, 3);
+    GameObject* b2 = w.find("B2");
+    ASSERT_NE(b2, nullptr);
+    EXPECT_EQ(b2->findChild("Inner")->getComponent<Recorder>()->target.get(), b2);
+
+    ASSERT_EQ(errors.lines.size(), 3u);
+    EXPECT_NE(errors.lines[0].find("level.json: /objects/0/overrides/Inner:Kinds.f: no component Kinds on \"Inner\""),
+              std::string::npos) << errors.lines[0];
+    EXPECT_NE(errors.lines[1].find("includes itself"), std::string::npos) << errors.lines[1];
+    EXPECT_NE(errors.lines[2].find("resources/Bad.json: malformed JSON"), std::string::npos) << errors.lines[2];
+    EXPECT_EQ(w.findObjectsOfType<Kinds>().size(), 2u);
+
+    // Templates are instantiated by resource path at run time too.
+    GameObject* c = w.instantiateResource("Fix/Box");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->tag(), "platform");
+}
+
+TEST(Loader, SchemaIsUpToDateWithTheRegistry) {
+    // The committed schema is what editors validate against; it must describe
+    // every registered component and field. Regenerate it with
+    //   vorlix --write-schema assets/schema/scene.schema.json
+    std::ifstream in(std::string(VORLIX_ASSET_DIR) + "/schema/scene.schema.json");
+    ASSERT_TRUE(in) << "assets/schema/scene.schema.json is missing";
+    nlohmann::json committed = nlohmann::json::parse(in);
+    nlohmann::json generated = loader::schema();
+    for (auto& [name, def] : generated["$defs"].items()) {
+        if (name.rfind("component.", 0) != 0) continue;
+        // Test-only components are not in the program's schema.
+        if (name == "component.Kinds" || name == "component.Recorder") continue;
+        ASSERT_TRUE(committed["$defs"].contains(name)) << name << " is not in the committed schema";
+        EXPECT_EQ(committed["$defs"][name], def) << name << " differs from the committed schema";
+    }
+}
