@@ -45,6 +45,7 @@ Collider::~Collider() {
         physics_->detachCollider(*this);
         physics_->removeCollider(*this);
         physics_->forgetPairs(*this);
+        physics_->forget(this);
     }
 }
 

@@ -68,6 +68,8 @@ public:
 protected:
     // Re-creates the constraint after a change of its settings.
     void settingsChanged();
+    // Re-tunes the spring of the constraint at the next step.
+    void springChanged();
     // The engine's constraint while in the world.
     b2Joint* constraint() const { return joint_; }
 

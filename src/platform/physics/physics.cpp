@@ -462,10 +462,10 @@ void Physics::recordContact(b2Contact* contact, int kind) {
     Event& e = events_.emplace_back();
     e.kind = static_cast<Event::Kind>(kind);
     e.trigger = fa->IsSensor() || fb->IsSensor();
-    e.a.reset(ca);
-    e.b.reset(cb);
-    e.bodyA.reset(ca->attached_);
-    e.bodyB.reset(cb->attached_);
+    e.a = ca;
+    e.b = cb;
+    e.bodyA = ca->attached_;
+    e.bodyB = cb->attached_;
     e.pointCount = 0;
     if (kind == Event::End) return;
     if (kind == Event::Begin && stepping_) begun_.push_back(contact);
@@ -498,7 +498,7 @@ void Physics::dispatchEvents() {
     // for the next step.
     dispatching_.swap(events_);
     for (int pass : {Event::Begin, Event::Stay, Event::End})
-        for (const Event& e : dispatching_)
+        for (Event& e : dispatching_)
             if (e.kind == pass) {
                 deliver(e, false);
                 deliver(e, true);
@@ -506,35 +506,35 @@ void Physics::dispatchEvents() {
     dispatching_.clear();
 }
 
-void Physics::deliver(const Event& e, bool sideB) {
-    const Ref<Collider>& oursRef = sideB ? e.b : e.a;
-    const Ref<Collider>& otherRef = sideB ? e.a : e.b;
-    Collider* ours = oursRef.get();
-    Collider* other = otherRef.get();
+void Physics::deliver(Event& e, bool sideB) {
+    Collider*& ours = sideB ? e.b : e.a;
+    Collider*& other = sideB ? e.a : e.b;
+    RigidBody*& ourBody = sideB ? e.bodyB : e.bodyA;
     if (!ours || !other) return;
     // An earlier callback may have taken either shape out of the world.
     if (e.kind != Event::End && (!ours->fixture_ || !other->fixture_)) return;
-    RigidBody* ourBody = (sideB ? e.bodyB : e.bodyA).get();
-    RigidBody* otherBody = (sideB ? e.bodyA : e.bodyB).get();
 
     if (!e.trigger) {
         scratch_.collider = other;
         scratch_.otherCollider = ours;
         scratch_.gameObject = &other->gameObject();
-        scratch_.rigidbody = otherBody;
+        scratch_.rigidbody = sideB ? e.bodyA : e.bodyB;
         scratch_.relativeVelocity = sideB ? -e.relativeVelocity : e.relativeVelocity;
         scratch_.contacts.clear();
         Vec2 n = sideB ? e.normal : -e.normal;
         for (int i = 0; i < e.pointCount; ++i) scratch_.contacts.push_back({e.points[i], n, e.separations[i]});
     }
 
+    // The collider's object, then its body's object. A callback may destroy
+    // anything: `ours`, `ourBody` and `other` read null once their component
+    // is gone (and a component goes before its object).
     GameObject* targets[2] = {&ours->gameObject(), nullptr};
     if (ourBody && &ourBody->gameObject() != targets[0]) targets[1] = &ourBody->gameObject();
-    for (GameObject* target : targets) {
+    for (int t = 0; t < 2; ++t) {
+        GameObject* target = targets[t];
         if (!target) continue;
-        Ref<GameObject> guard(target);
         for (std::size_t i = 0;; ++i) {
-            if (!guard || !otherRef || !oursRef) return;
+            if (!other || !(t == 0 ? ours != nullptr : ourBody != nullptr)) return;
             const auto& comps = target->components();
             if (i >= comps.size()) break;
             Component* c = comps[i].get();
@@ -554,6 +554,18 @@ void Physics::deliver(const Event& e, bool sideB) {
             }
         }
     }
+}
+
+// A collider or body is being destroyed: events waiting to be delivered stop
+// naming it.
+void Physics::forget(const void* p) {
+    for (std::vector<Event>* list : {&events_, &dispatching_})
+        for (Event& e : *list) {
+            if (e.a == p) e.a = nullptr;
+            if (e.b == p) e.b = nullptr;
+            if (e.bodyA == p) e.bodyA = nullptr;
+            if (e.bodyB == p) e.bodyB = nullptr;
+        }
 }
 
 // ---------------------------------------------------------------------------

@@ -147,7 +147,8 @@ private:
     void recordContact(b2Contact* contact, int kind);
     void collectStays();
     void dispatchEvents();
-    void deliver(const Event& e, bool sideB);
+    void deliver(Event& e, bool sideB);
+    void forget(const void* colliderOrBody);
     void teleport(RigidBody& rb);
 
     std::unique_ptr<b2World> world_;
@@ -160,6 +161,7 @@ private:
     bool stepping_ = false;
     bool jointsDirty_ = false;
     bool orderDirty_ = false;
+    bool springsDirty_ = false;  // a mass or spring setting changed
     float lastDt_ = 0.02f;
 
     std::uint32_t matrix_[32];
