@@ -85,36 +85,54 @@ TEST(PhysicsContacts, LayerSwitchBackOnCollidesAgain) {
 }
 
 TEST(PhysicsContacts, TriggerReportsEnterStayEveryStepAndExit) {
-    World w;
-    ASSERT_TRUE(w.loadSceneFromString(R"({"objects": [
-      {"name": "Zone", "transform": {"position": [0, 0]},
-       "components": [{"type": "BoxCollider", "size": [4, 1], "isTrigger": true}]},
-      {"name": "Ball", "transform": {"position": [0, 2]},
-       "components": [{"type": "RigidBody", "gravityScale": 0}, {"type": "CircleCollider", "radius": 0.25}]}
-    ]})"));
-    auto* ball = vxtest::probe(w, "Ball");
-    auto* zone = vxtest::probe(w, "Zone");
-    get<RigidBody>(w, "Ball")->setVelocity({0, -2});
-    int enterStep = -1, exitStep = -1;
-    for (int i = 0; i < 150; ++i) {
-        steps(w, 1);
-        if (enterStep < 0 && ball->count("tenter Zone")) enterStep = i;
-        if (exitStep < 0 && ball->count("texit Zone")) exitStep = i;
+    struct Case {
+        const char* name;
+        const char* ballBody;
+        bool zoneIsTrigger;  // else the ball is
+    };
+    // Box2D makes no contacts between two bodies that are not dynamic; the
+    // kinematic cases are found by the service itself.
+    const Case cases[] = {
+        {"dynamic ball, trigger zone", R"("gravityScale": 0)", true},
+        {"kinematic ball, trigger zone", R"("bodyType": "Kinematic")", true},
+        {"kinematic trigger ball through a solid static block", R"("bodyType": "Kinematic")", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        std::string zoneTrigger = c.zoneIsTrigger ? "true" : "false", ballTrigger = c.zoneIsTrigger ? "false" : "true";
+        ASSERT_TRUE(w.loadSceneFromString(R"({"objects": [
+          {"name": "Zone", "transform": {"position": [0, 0]},
+           "components": [{"type": "BoxCollider", "size": [4, 1], "isTrigger": )" + zoneTrigger + R"(}]},
+          {"name": "Ball", "transform": {"position": [0, 2]},
+           "components": [{"type": "RigidBody", )" + c.ballBody + R"(},
+                          {"type": "CircleCollider", "radius": 0.25, "isTrigger": )" + ballTrigger + R"(}]}
+        ]})"));
+        auto* ball = vxtest::probe(w, "Ball");
+        auto* zone = vxtest::probe(w, "Zone");
+        get<RigidBody>(w, "Ball")->setVelocity({0, -2});
+        int enterStep = -1, exitStep = -1;
+        for (int i = 0; i < 150; ++i) {
+            steps(w, 1);
+            if (enterStep < 0 && ball->count("tenter Zone")) enterStep = i;
+            if (exitStep < 0 && ball->count("texit Zone")) exitStep = i;
+        }
+        // About 1.5 units of overlap at 2 units/s.
+        EXPECT_NEAR(exitStep - enterStep, 38, 2);
+        EXPECT_EQ(ball->count("tenter Zone"), 1);
+        EXPECT_EQ(ball->count("texit Zone"), 1);
+        EXPECT_EQ(zone->count("tenter Ball"), 1);
+        EXPECT_EQ(zone->count("texit Ball"), 1);
+        // Stay on every step of the overlap except the step of the enter.
+        EXPECT_EQ(ball->count("tstay Zone"), exitStep - enterStep - 1);
+        EXPECT_EQ(zone->count("tstay Ball"), ball->count("tstay Zone"));
+        ASSERT_FALSE(ball->events.empty());
+        EXPECT_EQ(ball->events.front(), "tenter Zone");
+        EXPECT_EQ(ball->events.back(), "texit Zone");
+        // Triggers do not push.
+        EXPECT_NEAR(get<RigidBody>(w, "Ball")->velocity().y, -2, 1e-5f);
+        EXPECT_EQ(ball->count("enter Zone"), 0);
     }
-    // About 1.5 units of overlap at 2 units/s.
-    EXPECT_NEAR(exitStep - enterStep, 38, 2);
-    EXPECT_EQ(ball->count("tenter Zone"), 1);
-    EXPECT_EQ(ball->count("texit Zone"), 1);
-    EXPECT_EQ(zone->count("tenter Ball"), 1);
-    EXPECT_EQ(zone->count("texit Ball"), 1);
-    // Stay on every step of the overlap except the step of the enter.
-    EXPECT_EQ(ball->count("tstay Zone"), exitStep - enterStep - 1);
-    EXPECT_EQ(zone->count("tstay Ball"), ball->count("tstay Zone"));
-    EXPECT_EQ(ball->events.front(), "tenter Zone");
-    EXPECT_EQ(ball->events.back(), "texit Zone");
-    // Triggers do not push.
-    EXPECT_NEAR(get<RigidBody>(w, "Ball")->velocity().y, -2, 1e-5f);
-    EXPECT_EQ(ball->count("enter Zone"), 0);
 }
 
 TEST(PhysicsContacts, ContactPointsLieOnTheTouchingFaces) {
@@ -245,6 +263,42 @@ TEST(PhysicsContacts, DeactivatedBodyEndsItsContactsAndReturns) {
     w.find("Box")->setActive(true);
     steps(w, 3);
     EXPECT_EQ(floor->count("enter Box"), 2);
+}
+
+TEST(PhysicsContacts, DebugViewListsCollidersJointsAndContactPoints) {
+    World w;
+    ASSERT_TRUE(w.loadSceneFromString(R"({"objects": [
+      {"name": "Floor", "transform": {"position": [0, -0.5]}, "components": [{"type": "BoxCollider", "size": [10, 1]}]},
+      {"name": "A", "transform": {"position": [0, 0.5]},
+       "components": [{"type": "RigidBody"}, {"type": "BoxCollider"}]},
+      {"name": "B", "transform": {"position": [0, 1.5]},
+       "components": [{"type": "RigidBody"}, {"type": "CircleCollider", "radius": 0.5},
+                      {"type": "HingeJoint", "connectedBody": "A", "anchor": [0, -0.5]}]}
+    ]})"));
+    steps(w, 30);
+    std::vector<DebugShape> shapes;
+    w.service<Physics>().debugShapes(shapes);
+    int polygons = 0, circles = 0, segments = 0, points = 0;
+    for (const DebugShape& s : shapes) {
+        switch (s.kind) {
+            case DebugShape::Kind::Polygon:
+                ++polygons;
+                EXPECT_EQ(s.points.size(), 4u);
+                break;
+            case DebugShape::Kind::Circle:
+                ++circles;
+                EXPECT_FLOAT_EQ(s.radius, 0.5f);
+                break;
+            case DebugShape::Kind::Segment: ++segments; break;
+            case DebugShape::Kind::Point: ++points; break;
+        }
+    }
+    EXPECT_EQ(polygons, 2);
+    EXPECT_EQ(circles, 1);
+    // The joint: body A to anchor to body B, and its anchor; the resting box:
+    // two contact points with their normals.
+    EXPECT_EQ(segments, 3 + 2);
+    EXPECT_EQ(points, 1 + 2);
 }
 
 TEST(PhysicsContacts, SettingsFileGivesGravityAndTheMatrix) {

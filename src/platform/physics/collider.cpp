@@ -168,6 +168,7 @@ void Physics::attachCollider(Collider& c) {
 }
 
 void Physics::detachCollider(Collider& c) {
+    if (!kinematicPairs_.empty()) endKinematicPairs(c);
     if (c.fixture_) {
         b2Body* body = c.fixture_->GetBody();
         b2Fixture* f = c.fixture_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/physics/b2_glue.h"
@@ -234,6 +235,10 @@ float HingeJoint::jointSpeed() const {
 
 void Physics::createJoint(Joint& j) {
     if (j.joint_ || j.broken_) return;
+    if (!j.warned_ && !j.body()) {
+        j.warned_ = true;
+        log::warning("joint on \"" + j.gameObject().name() + "\" has no rigid body on its object; it stays inactive");
+    }
     j.joint_ = JointFactory::make(*this, j);
 }
 

@@ -92,6 +92,7 @@ private:
     // kept, so a joint switched off and on pulls its bodies back together.
     bool measured_ = false;
     float referenceAngle_ = 0;  // rad
+    bool warned_ = false;       // "no rigid body" was logged
 
     b2Joint* joint_ = nullptr;
     Physics* physics_ = nullptr;

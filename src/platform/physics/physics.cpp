@@ -35,6 +35,7 @@ struct Physics::Listener : b2ContactListener, b2ContactFilter, b2DestructionList
     }
     void SayGoodbye(b2Fixture* fixture) override {
         if (Collider* c = colliderOf(fixture); c && c->fixture_ == fixture) {
+            if (!physics.kinematicPairs_.empty()) physics.endKinematicPairs(*c);
             c->fixture_ = nullptr;
             c->attached_ = nullptr;
         }
@@ -308,6 +309,7 @@ void Physics::fixedStep(float dt) {
 
     restoreMoves();
     writePoses();
+    updateKinematicTriggers();
     collectStays();
     dispatchEvents();
     checkJointBreaks(dt);
@@ -483,6 +485,89 @@ void Physics::recordContact(b2Contact* contact, int kind) {
                                 fa->GetBody()->GetLinearVelocityFromWorldPoint(at));
 }
 
+// Shapes touching one fixture of a kinematic body.
+struct Physics::KinematicQuery : b2QueryCallback {
+    Physics* physics = nullptr;
+    b2Fixture* fixture = nullptr;
+    bool ReportFixture(b2Fixture* g) override {
+        b2Fixture* f = fixture;
+        b2Body* body = f->GetBody();
+        b2Body* other = g->GetBody();
+        if (other == body || other->GetType() == b2_dynamicBody) return true;  // Box2D's own contacts
+        if (!f->IsSensor() && !g->IsSensor()) return true;
+        Collider* ca = colliderOf(f);
+        Collider* cb = colliderOf(g);
+        if (!ca || !cb || !physics->shouldCollide(*ca, *cb)) return true;
+        if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, body->GetTransform(), other->GetTransform())) return true;
+        std::uint64_t key = pairKey(*ca, *cb);
+        for (const KinematicPair& k : physics->kinematicFound_)
+            if (k.key == key) return true;  // a kinematic pair seen from its other side
+        physics->kinematicFound_.push_back({key, ca, cb, true});
+        return true;
+    }
+};
+
+void Physics::updateKinematicTriggers() {
+    kinematicFound_.clear();
+    KinematicQuery q;
+    q.physics = this;
+    for (RigidBody* rb : bodies_) {
+        if (rb->bodyType_ != BodyType::Kinematic || !rb->body_) continue;
+        for (b2Fixture* f = rb->body_->GetFixtureList(); f; f = f->GetNext()) {
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, rb->body_->GetTransform(), 0);
+            q.fixture = f;
+            world_->QueryAABB(&q, box);
+        }
+    }
+    if (kinematicFound_.empty() && kinematicPairs_.empty()) return;
+    std::sort(kinematicFound_.begin(), kinematicFound_.end(),
+              [](const KinematicPair& x, const KinematicPair& y) { return x.key < y.key; });
+    auto emit = [this](const KinematicPair& k, Event::Kind kind) {
+        Event& e = events_.emplace_back();
+        e.kind = kind;
+        e.trigger = true;
+        e.a = k.a;
+        e.b = k.b;
+        e.bodyA = k.a->attached_;
+        e.bodyB = k.b->attached_;
+        e.pointCount = 0;
+    };
+    // Merge the sorted lists: new pairs begin, kept pairs stay, lost pairs end.
+    std::size_t i = 0, j = 0;
+    while (i < kinematicPairs_.size() || j < kinematicFound_.size()) {
+        if (j == kinematicFound_.size() || (i < kinematicPairs_.size() && kinematicPairs_[i].key < kinematicFound_[j].key)) {
+            emit(kinematicPairs_[i++], Event::End);
+        } else if (i == kinematicPairs_.size() || kinematicFound_[j].key < kinematicPairs_[i].key) {
+            emit(kinematicFound_[j++], Event::Begin);
+        } else {
+            emit(kinematicFound_[j++], Event::Stay);
+            ++i;
+        }
+    }
+    kinematicPairs_.swap(kinematicFound_);
+}
+
+// A shape leaving the world ends its kinematic trigger overlaps.
+void Physics::endKinematicPairs(const Collider& c) {
+    for (std::size_t i = 0; i < kinematicPairs_.size();) {
+        const KinematicPair& k = kinematicPairs_[i];
+        if (k.a == &c || k.b == &c) {
+            Event& e = events_.emplace_back();
+            e.kind = Event::End;
+            e.trigger = true;
+            e.a = k.a;
+            e.b = k.b;
+            e.bodyA = k.a->attached_;
+            e.bodyB = k.b->attached_;
+            e.pointCount = 0;
+            kinematicPairs_.erase(kinematicPairs_.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
 void Physics::collectStays() {
     std::sort(begun_.begin(), begun_.end());
     for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
@@ -559,6 +644,7 @@ void Physics::deliver(Event& e, bool sideB) {
 // A collider or body is being destroyed: events waiting to be delivered stop
 // naming it.
 void Physics::forget(const void* p) {
+    std::erase_if(kinematicPairs_, [p](const KinematicPair& k) { return k.a == p || k.b == p; });
     for (std::vector<Event>* list : {&events_, &dispatching_})
         for (Event& e : *list) {
             if (e.a == p) e.a = nullptr;

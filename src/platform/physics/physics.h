@@ -21,6 +21,10 @@
 // Callbacks run after the step, so they may do anything: destroy or deactivate
 // objects, add forces, change layers or switch pairs.
 //
+// Which pairs report: any pair with a dynamic body; a trigger on or against a
+// kinematic body also against static and kinematic shapes. Two static shapes
+// never report, nor do solid (non-trigger) kinematic-static pairs.
+//
 // Writing a transform teleports the bodies at and below the object, keeping
 // their poses relative to it; a layer change re-filters the object's contacts.
 #pragma once
@@ -107,6 +111,7 @@ private:
 
     struct Event;
     struct Listener;
+    struct KinematicQuery;
 
     void loadSettings();
     b2Body* groundBody();
@@ -150,6 +155,8 @@ private:
     void deliver(Event& e, bool sideB);
     void forget(const void* colliderOrBody);
     void teleport(RigidBody& rb);
+    void updateKinematicTriggers();
+    void endKinematicPairs(const Collider& c);
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
@@ -181,6 +188,18 @@ private:
     std::vector<GameObject*> walk_;
     std::vector<Ref<Joint>> breaking_;
     Collision scratch_;
+
+    // Box2D makes no contacts between two bodies that are not dynamic, so
+    // the overlaps of triggers with kinematic bodies against static and
+    // kinematic shapes are found here (sorted by pair key).
+    struct KinematicPair {
+        std::uint64_t key;
+        Collider* a;
+        Collider* b;
+        bool seen;
+    };
+    std::vector<KinematicPair> kinematicPairs_;
+    std::vector<KinematicPair> kinematicFound_;
 };
 
 }  // namespace vx
