@@ -66,7 +66,9 @@ void Collider::onDisable() {
     p.removeCollider(*this);
 }
 
-void Collider::onDestroy() { physics().forgetPairs(*this); }
+void Collider::onDestroy() {
+    if (physics_) physics_->forgetPairs(*this);
+}
 
 void Collider::setTrigger(bool trigger) {
     if (trigger == isTrigger_) return;

@@ -9,7 +9,10 @@
 //                                          (false: no pair collides)
 //   "ignore": [["A", "B"], ...]            layer pairs that do not collide
 //   "collide": [["A", "B"], ...]           layer pairs that do (after "ignore")
+//   "velocityIterations": 8, "positionIterations": 3
 // Layers are named or numbered; names come from the file's "layers" array.
+// Switching a layer pair or a collider pair off at run time also ends the
+// contacts already made (their exit callbacks come after the next step).
 //
 // One fixed step (fixedStep):
 //   1. joints waiting for their bodies enter the world; pending moves apply;
@@ -87,7 +90,7 @@ public:
     bool raycast(Vec2 origin, Vec2 direction, float distance, RaycastHit& hit,
                  std::uint32_t layerMask = kAllLayers) const;
 
-    // --- Debug view -----------------------------------------------------------
+    // --- Debug view (the renderer draws the shapes while debugDraw is on) ------
     bool debugDraw() const { return debugDraw_; }
     void setDebugDraw(bool on) { debugDraw_ = on; }
     // Colliders, joints and the last step's contact points (appended to `out`).
