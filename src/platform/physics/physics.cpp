@@ -369,7 +369,7 @@ void Physics::restoreMoves() {
 // parent, so the parent's pose must be final first.
 void Physics::writePoses() {
     if (orderDirty_) {
-        std::stable_sort(bodies_.begin(), bodies_.end(),
+        std::sort(bodies_.begin(), bodies_.end(),
                          [](const RigidBody* x, const RigidBody* y) { return x->depth_ < y->depth_; });
         for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->index_ = i;
         orderDirty_ = false;
