@@ -24,3 +24,5 @@ int main(int argc, char** argv) {
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\n";
 }
+
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }

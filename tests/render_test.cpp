@@ -2,7 +2,11 @@
 // offscreen target, and the effect components.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_image.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -226,6 +230,23 @@ TEST(AlphaTween, PlaysToTheEndOnceThenDisablesAndResets) {
     tw->playForward();
     w.advanceSeconds(1);
     EXPECT_EQ(finished, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Runner, HeadlessRunWritesTheLastFrameAsPng) {
+    const std::string out = ::testing::TempDir() + "vorlix-demo-shot.png";
+    std::remove(out.c_str());
+    const std::string cmd = std::string(VORLIX_BINARY) + " --headless --scene Demo --frames 3 --prefs-dir " +
+                            ::testing::TempDir() + "vorlix-shot-prefs --screenshot " + out + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    SDL_Surface* png = IMG_Load(out.c_str());
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    EXPECT_EQ(png->w, 1280);
+    EXPECT_EQ(png->h, 720);
+    SDL_FreeSurface(png);
 }
 
 }  // namespace

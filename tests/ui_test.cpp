@@ -127,7 +127,7 @@ TEST_F(Ui, TextIsRasterisedAgainOnlyWhenItsLookChanges) {
     } steps[] = {
         {"same text", [](vx::Text& x) { x.text = "GO!"; }, 1},
         {"alpha only", [](vx::Text& x) { x.color.a = 0.5f; }, 1},
-        {"new text", [](vx::Text& x) { x.text = "3"; }, 2},
+        {"new text", [](vx::Text& x) { x.text = std::string(3, '3'); }, 2},
         {"new colour", [](vx::Text& x) { x.color.r = 0.2f; }, 3},
         {"new size", [](vx::Text& x) { x.fontSize = 20; }, 4},
     };
@@ -136,9 +136,11 @@ TEST_F(Ui, TextIsRasterisedAgainOnlyWhenItsLookChanges) {
         w.advanceFrames(2);
         EXPECT_EQ(t->renderCount(), s.renders) << s.what;
     }
-    Vec2 size = t->preferredSize();
-    EXPECT_GT(size.x, 5);
-    EXPECT_LT(size.x, 40);
+    Vec2 size = t->preferredSize();  // "333" at size 20, with its outline
+    EXPECT_GT(size.x, 25);
+    EXPECT_LT(size.x, 65);
+    EXPECT_GT(size.y, 18);
+    EXPECT_LT(size.y, 35);
 }
 
 TEST_F(Ui, ClickFiresOnceAndNeverOnADisabledButtonOrAfterSlidingOff) {
@@ -160,24 +162,40 @@ TEST_F(Ui, ClickFiresOnceAndNeverOnADisabledButtonOrAfterSlidingOff) {
 }
 
 TEST_F(Ui, TheTopmostElementTakesThePointer) {
-    // Later siblings draw on top; a canvas with a higher sort order beats an
-    // earlier one; raycastTarget off lets the pointer through.
+    // "under" spans x 490..790 and "over" 540..840 (a later sibling: on top);
+    // "high" (440..540) sits on a canvas of a higher sort order. A graphic
+    // with raycastTarget off and a disabled nested canvas take nothing.
     load(button("under", {0, 0}, {300, 300}) + "," + button("over", {50, 0}, {300, 300}) + "," +
              R"({"name":"glass","components":[{"type":"RectTransform","sizeDelta":[1280,720]},
-                 {"type":"Image","raycastTarget":false}]})",
+                 {"type":"Image","raycastTarget":false}]},
+                {"name":"hidden","components":[{"type":"Canvas","enabled":false}],"children":[)" +
+             button("ghost", {0, 0}, {1280, 720}) + "]}",
          R"(,{"name":"Top","components":[{"type":"Canvas","sortOrder":5}],"children":[)" +
              button("high", {-150, 0}, {100, 100}) + "]}");
-    int under = 0, over = 0, high = 0;
+    int under = 0, over = 0, high = 0, ghost = 0;
     get<vx::Button>("Canvas/under")->onClick.addListener([&] { ++under; });
     get<vx::Button>("Canvas/over")->onClick.addListener([&] { ++over; });
     get<vx::Button>("Top/high")->onClick.addListener([&] { ++high; });
-    input().pushClick({640, 360});  // both Canvas buttons overlap here
-    input().pushClick({500, 360});  // only "under"... and "high" of the top canvas
-    input().pushClick({-100 + 640 - 60, 360});
+    get<vx::Button>("Canvas/hidden/ghost")->onClick.addListener([&] { ++ghost; });
+    struct Case {
+        float x;
+        int under, over, high;
+    } cases[] = {{640, 0, 1, 0}, {520, 0, 0, 1}, {500, 0, 0, 1}, {530, 0, 0, 1}, {800, 0, 1, 0}, {495, 0, 0, 1}, {600, 0, 1, 0}};
+    int u = 0, o = 0, h = 0;
+    for (const Case& c : cases) {
+        input().pushClick({c.x, 360});
+        w.advanceFrames(1);
+        u += c.under, o += c.over, h += c.high;
+        EXPECT_EQ(under, u) << c.x;
+        EXPECT_EQ(over, o) << c.x;
+        EXPECT_EQ(high, h) << c.x;
+    }
+    EXPECT_EQ(ghost, 0);
+    // Hiding the top canvas uncovers "under" at 520.
+    w.find("Top")->setActive(false);
+    input().pushClick({520, 360});
     w.advanceFrames(1);
-    EXPECT_EQ(over, 1);
-    EXPECT_EQ(high, 2);
-    EXPECT_EQ(under, 0);
+    EXPECT_EQ(under, 1);
 }
 
 TEST_F(Ui, DragNotificationsArriveInOrderWithTheirDeltas) {
