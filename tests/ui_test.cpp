@@ -268,6 +268,26 @@ TEST_F(Ui, JoystickMapsDragsToAxesClampedToTheUnitCircle) {
     EXPECT_NEAR(input().axis("Horizontal"), -0.5f, 1e-3f);
 }
 
+TEST_F(Ui, TwoThumbsSteerTwoJoysticksAtOnce) {
+    load(R"({"name":"p1","components":[{"type":"RectTransform","anchorMin":[0,0],"anchorMax":[0,0],
+              "anchoredPosition":[200,200],"sizeDelta":[200,200]},{"type":"Image"},{"type":"VirtualJoystick"}]},
+            {"name":"p2","components":[{"type":"RectTransform","anchorMin":[1,0],"anchorMax":[1,0],
+              "anchoredPosition":[-200,200],"sizeDelta":[200,200]},{"type":"Image"},
+              {"type":"VirtualJoystick","horizontalAxis":"Horizontal2","verticalAxis":"Vertical2"}]})");
+    input().pushPointer(PointerSample::Phase::Down, {200, 200}, 0);
+    input().pushPointer(PointerSample::Phase::Down, {1080, 200}, 1);
+    input().pushPointer(PointerSample::Phase::Move, {250, 200}, 0);
+    input().pushPointer(PointerSample::Phase::Move, {1080, 100}, 1);
+    w.advanceFrames(1);
+    EXPECT_NEAR(input().axis("Horizontal"), 0.5f, 1e-3f);
+    EXPECT_NEAR(input().axis("Vertical2"), -1, 1e-3f);
+    EXPECT_EQ(input().axis("Vertical"), 0);
+    input().pushPointer(PointerSample::Phase::Up, {250, 200}, 0);  // one thumb lifts
+    w.advanceFrames(1);
+    EXPECT_EQ(input().axis("Horizontal"), 0);
+    EXPECT_NEAR(input().axis("Vertical2"), -1, 1e-3f);
+}
+
 TEST_F(Ui, ScrollViewDragsItsContentAndSpringsBackInsideItsBounds) {
     // A 400-wide view over 1200-wide content, both left-aligned.
     load(R"({"name":"view","components":[{"type":"RectTransform","sizeDelta":[400,200]},{"type":"Image"},
