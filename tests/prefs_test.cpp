@@ -339,7 +339,9 @@ TEST_F(PrefsTest, FailedSaveReportsOnceAndLeavesTheOldFile) {
 // torn or mixed file cannot pass the check; it is small enough that a save
 // often completes between two kills.
 std::string payloadFor(int counter) {
-    const std::string unit = "<" + std::to_string(counter) + "|\"\\\n\xc3\xa9>";
+    std::string unit = "<";
+    unit += std::to_string(counter);
+    unit += "|\"\\\n\xc3\xa9>";
     const std::size_t length = 4000 + static_cast<std::size_t>(counter) * 7919 % 8000;
     std::string s;
     s.reserve(length + unit.size());
