@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/core/log.h"
+#include "support/scratch.h"
 #include "support/physics_probe.h"
 
 using namespace vx;
@@ -302,24 +303,16 @@ TEST(PhysicsContacts, DebugViewListsCollidersJointsAndContactPoints) {
 }
 
 TEST(PhysicsContacts, SettingsFileGivesGravityAndTheMatrix) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("vorlix-physics-settings-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    std::ofstream(dir / "physics.json") << R"({
+    vxtest::ScratchDir dir("physics-settings");
+    dir.write("physics.json", R"({
       "layers": ["Default", "", "", "", "", "", "", "", "Player1", "Enemy1"],
       "gravity": [0, -20],
       "ignore": [["Player1", "Player1"], ["Enemy1", 0], ["Nobody", "Default"]],
       "collide": [["Enemy1", "Default"]]
-    })";
-    std::vector<std::string> errors;
-    auto old = log::setSink([&](log::Level l, std::string_view m) {
-        if (l == log::Level::Error) errors.emplace_back(m);
-    });
-    log::setQuiet(true);
+    })");
+    vxtest::LogCapture log;
     {
-        WorldOptions options;
-        options.assetDir = dir;
-        World w(options);
+        World w(dir.assets());
         Physics& p = w.service<Physics>();
         EXPECT_EQ(p.gravity(), Vec2(0, -20));
         EXPECT_TRUE(p.getIgnoreLayerCollision(8, 8));
@@ -328,10 +321,7 @@ TEST(PhysicsContacts, SettingsFileGivesGravityAndTheMatrix) {
         EXPECT_EQ(p.velocityIterations(), 8);
         EXPECT_EQ(p.positionIterations(), 3);
     }
-    log::setQuiet(false);
-    log::setSink(old);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("/ignore/2/0"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("Nobody"), std::string::npos) << errors[0];
-    fs::remove_all(dir);
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("/ignore/2/0"), std::string::npos) << log.errors[0];
+    EXPECT_NE(log.errors[0].find("Nobody"), std::string::npos) << log.errors[0];
 }
