@@ -84,27 +84,26 @@ struct JointFactory {
         b2Vec2 localB = conn ? toB2(toBodyLocal(conn->gameObject(), j.connectedAnchor_))
                              : b->GetLocalPoint(toB2(j.connectedAnchor_));
 
-        b2Joint* made = nullptr;
-        if (auto* fixed = dynamic_cast<FixedJoint*>(&j)) {
-            b2WeldJointDef def;
+        // What both kinds of joint share.
+        auto common = [&](auto& def) {
             def.bodyA = a;
             def.bodyB = b;
             def.localAnchorA = localA;
             def.localAnchorB = localB;
             def.referenceAngle = j.referenceAngle_;
             def.collideConnected = j.enableCollision_;
+        };
+        b2Joint* made = nullptr;
+        if (auto* fixed = dynamic_cast<FixedJoint*>(&j)) {
+            b2WeldJointDef def;
+            common(def);
             if (fixed->frequency_ > 0)
                 angularSpring(fixed->frequency_, fixed->dampingRatio_, a, b, def.stiffness, def.damping);
             def.userData.pointer = reinterpret_cast<std::uintptr_t>(&j);
             made = p.world_->CreateJoint(&def);
         } else if (auto* hinge = dynamic_cast<HingeJoint*>(&j)) {
             b2RevoluteJointDef def;
-            def.bodyA = a;
-            def.bodyB = b;
-            def.localAnchorA = localA;
-            def.localAnchorB = localB;
-            def.referenceAngle = j.referenceAngle_;
-            def.collideConnected = j.enableCollision_;
+            common(def);
             def.enableLimit = hinge->useLimits_;
             def.lowerAngle = std::min(hinge->lowerAngle_, hinge->upperAngle_) * kDeg2Rad;
             def.upperAngle = std::max(hinge->lowerAngle_, hinge->upperAngle_) * kDeg2Rad;

@@ -253,44 +253,42 @@ void Physics::layerChanged(GameObject& object) {
 // ---------------------------------------------------------------------------
 // Registration of live components
 
+// The live lists keep each member's slot in the member itself, so removal is
+// a swap with the last entry.
+template <class T>
+void Physics::addLive(std::vector<T*>& list, T& item) {
+    item.index_ = list.size();
+    list.push_back(&item);
+}
+
+template <class T>
+bool Physics::removeLive(std::vector<T*>& list, T& item) {
+    if (item.index_ >= list.size() || list[item.index_] != &item) return false;
+    list[item.index_] = list.back();
+    list[item.index_]->index_ = item.index_;
+    list.pop_back();
+    return true;
+}
+
 void Physics::addBody(RigidBody& rb) {
-    rb.index_ = bodies_.size();
-    bodies_.push_back(&rb);
+    addLive(bodies_, rb);
     orderDirty_ = true;
 }
 
 void Physics::removeBody(RigidBody& rb) {
-    if (rb.index_ >= bodies_.size() || bodies_[rb.index_] != &rb) return;
-    bodies_[rb.index_] = bodies_.back();
-    bodies_[rb.index_]->index_ = rb.index_;
-    bodies_.pop_back();
-    orderDirty_ = true;
+    if (removeLive(bodies_, rb)) orderDirty_ = true;
 }
 
-void Physics::addCollider(Collider& c) {
-    c.index_ = colliders_.size();
-    colliders_.push_back(&c);
-}
+void Physics::addCollider(Collider& c) { addLive(colliders_, c); }
 
-void Physics::removeCollider(Collider& c) {
-    if (c.index_ >= colliders_.size() || colliders_[c.index_] != &c) return;
-    colliders_[c.index_] = colliders_.back();
-    colliders_[c.index_]->index_ = c.index_;
-    colliders_.pop_back();
-}
+void Physics::removeCollider(Collider& c) { removeLive(colliders_, c); }
 
 void Physics::addJoint(Joint& j) {
-    j.index_ = joints_.size();
-    joints_.push_back(&j);
+    addLive(joints_, j);
     jointsDirty_ = true;
 }
 
-void Physics::removeJoint(Joint& j) {
-    if (j.index_ >= joints_.size() || joints_[j.index_] != &j) return;
-    joints_[j.index_] = joints_.back();
-    joints_[j.index_]->index_ = j.index_;
-    joints_.pop_back();
-}
+void Physics::removeJoint(Joint& j) { removeLive(joints_, j); }
 
 // ---------------------------------------------------------------------------
 // Stepping

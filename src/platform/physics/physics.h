@@ -120,6 +120,10 @@ private:
     b2Body* groundBody();
 
     // Bodies, colliders and joints report in (live) and out.
+    template <class T>
+    static void addLive(std::vector<T*>& list, T& item);
+    template <class T>
+    static bool removeLive(std::vector<T*>& list, T& item);
     void addBody(RigidBody& rb);
     void removeBody(RigidBody& rb);
     void addCollider(Collider& c);
