@@ -422,42 +422,37 @@ std::size_t World::objectCount() const {
 // ---------------------------------------------------------------------------
 // Scenes
 
-void World::readBuildList() {
-    std::filesystem::path file = options_.assetDir / "build.json";
+namespace {
+// Reads one project settings file; a missing file is no error.
+void readSettings(const std::filesystem::path& file, const std::function<void(const nlohmann::json&)>& use) {
     std::ifstream in(file);
     if (!in) return;
     try {
-        auto j = nlohmann::json::parse(in);
-        for (auto& s : j.at("scenes")) buildList_.push_back(s.get<std::string>());
+        use(nlohmann::json::parse(in));
     } catch (const std::exception& e) {
         log::error(file.string() + ": " + e.what());
     }
 }
+}  // namespace
+
+void World::readBuildList() {
+    readSettings(options_.assetDir / "build.json", [this](const nlohmann::json& j) {
+        for (auto& s : j.at("scenes")) buildList_.push_back(s.get<std::string>());
+    });
+}
 
 void World::readLayerNames() {
-    std::filesystem::path file = options_.assetDir / "physics.json";
-    std::ifstream in(file);
-    if (!in) return;
-    try {
-        auto j = nlohmann::json::parse(in);
+    readSettings(options_.assetDir / "physics.json", [this](const nlohmann::json& j) {
         auto& layers = j.at("layers");
         for (std::size_t i = 0; i < layers.size() && i < LayerTable::kCount; ++i)
             if (layers[i].is_string()) layers_.setName(static_cast<int>(i), layers[i].get<std::string>());
-    } catch (const std::exception& e) {
-        log::error(file.string() + ": /layers: " + e.what());
-    }
+    });
 }
 
 void World::readTags() {
-    std::filesystem::path file = options_.assetDir / "tags.json";
-    std::ifstream in(file);
-    if (!in) return;
-    try {
-        auto j = nlohmann::json::parse(in);
+    readSettings(options_.assetDir / "tags.json", [this](const nlohmann::json& j) {
         for (auto& t : j.at("tags")) tags_.push_back(t.get<std::string>());
-    } catch (const std::exception& e) {
-        log::error(file.string() + ": /tags: " + e.what());
-    }
+    });
 }
 
 bool World::isTagDefined(std::string_view tag) const {

@@ -89,20 +89,17 @@ void Scheduler::resume(TaskState& s) {
 }
 
 void Scheduler::stop(std::uint64_t id) {
-    for (auto& s : tasks_)
-        if (s->id == id && s->root) {
-            s->cancelled = true;
-            if (!s->running) {
-                s->root.destroy();
-                s->root = s->leaf = {};
-            }
-        }
-    removeFinished();
+    cancelWhere([id](const TaskState& s) { return s.id == id; });
 }
 
 void Scheduler::stopOwnedBy(const Component* owner) {
+    cancelWhere([owner](const TaskState& s) { return s.owner == owner; });
+}
+
+void Scheduler::cancelWhere(const std::function<bool(const TaskState&)>& match) {
+    // A running task is only marked; it is destroyed when it next suspends.
     for (auto& s : tasks_)
-        if (s->owner == owner && s->root) {
+        if (s->root && match(*s)) {
             s->cancelled = true;
             if (!s->running) {
                 s->root.destroy();

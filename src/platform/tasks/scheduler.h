@@ -47,6 +47,7 @@ public:
 
 private:
     void resume(TaskState& s);
+    void cancelWhere(const std::function<bool(const TaskState&)>& match);
     void finish(std::size_t index);
     void removeFinished();
     World& world_;
