@@ -72,6 +72,8 @@ public:
 
     // True while the shape is in the physics world.
     bool simulated() const { return fixture_ != nullptr; }
+    // Unique per collider (names the collider in per-pair switches).
+    std::uint32_t id() const { return id_; }
     // Whether a world point lies inside the shape.
     bool overlapPoint(Vec2 worldPoint) const;
     // World-space bounding box of the shape (zero box when out of the world).
@@ -89,7 +91,6 @@ private:
     friend class Physics;
     friend class RigidBody;
     friend struct PhysicsRegistration;
-    friend struct ContactRecorder;
 
     Physics& physics() const;
 

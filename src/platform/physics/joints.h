@@ -68,6 +68,8 @@ public:
 protected:
     // Re-creates the constraint after a change of its settings.
     void settingsChanged();
+    // The engine's constraint while in the world.
+    b2Joint* constraint() const { return joint_; }
 
 private:
     friend class Physics;
@@ -83,14 +85,15 @@ private:
     Vec2 connectedAnchor_{};
     bool autoConfigureConnectedAnchor_ = true;
     bool broken_ = false;
+    // The connected anchor (when auto-configured) and the rest angle between
+    // the bodies are measured the first time the joint enters the world and
+    // kept, so a joint switched off and on pulls its bodies back together.
+    bool measured_ = false;
+    float referenceAngle_ = 0;  // rad
 
     b2Joint* joint_ = nullptr;
     Physics* physics_ = nullptr;
-    bool pending_ = false;   // waits in the physics service's creation list
     std::size_t index_ = 0;  // slot in the physics service's joint list
-    // Bodies the constraint was made with.
-    RigidBody* madeWith_ = nullptr;
-    RigidBody* madeWithConnected_ = nullptr;
 };
 
 // Holds the two bodies in their relative pose. frequency 0 is rigid; above 0
@@ -121,6 +124,8 @@ public:
     float lowerAngle() const { return lowerAngle_; }
     float upperAngle() const { return upperAngle_; }
     void setLimits(float lowerDeg, float upperDeg);
+    void setLowerAngle(float deg) { setLimits(deg, upperAngle_); }
+    void setUpperAngle(float deg) { setLimits(lowerAngle_, deg); }
     // Degrees; 0 while out of the world.
     float jointAngle() const;
     // Degrees per second.

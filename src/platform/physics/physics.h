@@ -44,7 +44,6 @@ class b2Contact;
 
 namespace vx {
 
-struct ContactRecorder;
 struct JointFactory;
 
 struct RaycastHit {
@@ -104,50 +103,52 @@ private:
     friend class RigidBody;
     friend class Collider;
     friend class Joint;
-    friend struct ContactRecorder;
     friend struct JointFactory;
 
     struct Event;
     struct Listener;
 
     void loadSettings();
-    b2World& b2() const { return *world_; }
     b2Body* groundBody();
 
-    // Bodies, colliders and joints report in and out.
+    // Bodies, colliders and joints report in (live) and out.
     void addBody(RigidBody& rb);
     void removeBody(RigidBody& rb);
     void addCollider(Collider& c);
     void removeCollider(Collider& c);
     void addJoint(Joint& j);
     void removeJoint(Joint& j);
-    void queueJoint(Joint& j);
 
     // Collider fixtures.
-    RigidBody* findBodyFor(const Collider& c) const;
+    static bool wantsWorld(const Collider& c);
+    static RigidBody* findBodyFor(const Collider& c);
     void attachCollider(Collider& c);
     void detachCollider(Collider& c);
     void rebuildFixture(Collider& c);
+    b2Fixture* createFixture(Collider& c, b2Body* body);
+    bool placementChanged(const Collider& c, const b2Body* body) const;
     void reattachBelow(GameObject& object);
     void refilter(Collider& c);
     void refilterLayers(int a, int b);
     bool shouldCollide(const Collider& a, const Collider& b) const;
+    void forgetPairs(Collider& c);
 
     // Joints.
     void createJoint(Joint& j);
     void destroyJoint(Joint& j);
     void createPendingJoints();
+    void updateSprings();
     void checkJointBreaks(float dt);
 
     // Stepping.
     void applyMoves(float dt);
     void restoreMoves();
     void writePoses();
+    void recordContact(b2Contact* contact, int kind);
     void collectStays();
     void dispatchEvents();
-    void deliver(const Event& e, bool swap);
-
-    void teleportBelow(GameObject& object);
+    void deliver(const Event& e, bool sideB);
+    void teleport(RigidBody& rb);
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
@@ -157,24 +158,27 @@ private:
     int positionIterations_ = 3;
     bool debugDraw_ = false;
     bool stepping_ = false;
+    bool jointsDirty_ = false;
+    bool orderDirty_ = false;
     float lastDt_ = 0.02f;
 
     std::uint32_t matrix_[32];
     std::unordered_set<std::uint64_t> ignoredPairs_;
-    std::uint32_t nextColliderId_ = 1;
 
     std::vector<RigidBody*> bodies_;
     std::vector<Collider*> colliders_;
     std::vector<Joint*> joints_;
-    std::vector<Ref<Joint>> pendingJoints_;
     std::vector<Ref<RigidBody>> moved_;
 
-    // Recorded contact events: begins and ends from inside the step (and ends
-    // from bodies leaving the world between steps), stays collected after it.
+    // Contact events: begins and ends recorded inside the step (and ends from
+    // shapes leaving the world between steps), stays collected after it.
+    // Buffers keep their capacity from step to step.
     std::vector<Event> events_;
     std::vector<Event> dispatching_;
+    std::vector<b2Contact*> begun_;
+    std::vector<GameObject*> walk_;
+    std::vector<Ref<Joint>> breaking_;
     Collision scratch_;
-    std::vector<int> depthScratch_;
 };
 
 }  // namespace vx

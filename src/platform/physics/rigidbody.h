@@ -100,6 +100,7 @@ private:
     friend class Physics;
     friend class Collider;
     friend class Joint;
+    friend struct JointFactory;
     friend struct PhysicsRegistration;
 
     void createBody();
