@@ -9,7 +9,12 @@
 //   "fade-in"/"fade-out" alpha 0 -> 1 / 1 -> 0 over 0.3 s
 //   "pulse"            scale 1 -> 1.15 -> 1 over 0.5 s, looping
 // The clip acts relative to the object's pose and alphas when the clip
-// started (the rest pose). reset() puts that rest pose back and stops.
+// started (the rest pose). Playing again while the object still shows the
+// animator's own last pose starts from the same rest pose (restarting a
+// pop-in mid-way does not shrink it); a pose changed by someone else since
+// becomes the new rest pose. reset() puts the rest pose back and stops.
+// Clips advance in onLateUpdate, on scaled time unless updateMode says
+// UnscaledTime.
 #pragma once
 
 #include <string>
@@ -49,24 +54,26 @@ public:
 
     void onEnable() override;
     void onDisable() override;
-    void onUpdate() override;
+    void onLateUpdate() override;
+
+    struct Clip;
 
 private:
-    struct Rest {
-        Vec3 position, scale;
-        bool captured = false;
-    };
     struct AlphaTarget {
         Ref<Component> target;
-        float alpha = 1;
+        float rest = 1;
+        float applied = -1;
     };
     void captureRest();
-    void apply(float t);
+    void apply();
     void restoreRest();
+    const Clip* clipDef_ = nullptr;
     std::string clip_;
     float time_ = 0;
     bool playing_ = false;
-    Rest rest_;
+    bool hasRest_ = false;
+    Vec3 restPosition_, restScale_{1, 1, 1};
+    Vec3 appliedPosition_, appliedScale_;
     std::vector<AlphaTarget> alphas_;
 };
 

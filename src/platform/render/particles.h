@@ -10,11 +10,13 @@
 // itself once emission is over and every particle has died: isStopped() is
 // then true. Particles live in world space (moving the object later does not
 // drag live particles along). Time is scaled unless useUnscaledTime.
+// Particles draw in the world pass at `sortingOrder` like sprites.
 #pragma once
 
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/random.h"
 #include "platform/data/codec.h"
 #include "platform/render/sprite.h"
 
@@ -64,6 +66,7 @@ public:
 
     void onCreate() override;
     void onEnable() override;
+    void onDisable() override;
     void onUpdate() override;
 
 private:
@@ -74,6 +77,8 @@ private:
     bool emitting_ = false;
     bool burstDone_ = false;
     std::uint64_t sequence_ = 0;
+    // Own random stream: effects never disturb the game's random sequence.
+    Random rng_;
 };
 
 }  // namespace vx

@@ -29,6 +29,7 @@ struct Sprite;
 class SpriteRenderer;
 class ParticleSystem;
 class DrawList;
+class RenderBackend;
 
 struct WindowSettings {
     std::string title = "Vorlix";
@@ -90,8 +91,16 @@ public:
     void add(ParticleSystem* system);
     void remove(ParticleSystem* system);
 
-    // Extra drawing after the UI (e.g. a physics debug overlay). The drawer
-    // gets the list to fill with world-space primitives.
+    // Screen-space passes drawn after the world, lowest order first (the UI
+    // event system adds the canvases as one). The list maps screen pixels
+    // (y up). Returns an id for removeScreenPass.
+    using ScreenPass = std::function<void(DrawList& screenSpace)>;
+    int addScreenPass(int order, ScreenPass pass);
+    void removeScreenPass(int id);
+
+    // Drawing after everything else, in world units through the main camera
+    // (the physics debug overlay hooks in here). Drawn while
+    // debugOverlayEnabled is set.
     using OverlayDrawer = std::function<void(DrawList& worldSpace)>;
     void setOverlay(OverlayDrawer drawer) { overlay_ = std::move(drawer); }
     bool debugOverlayEnabled = false;
@@ -105,12 +114,19 @@ public:
     };
     const Stats& lastFrameStats() const { return stats_; }
 
-    // Backend access for the UI and the app (SDL types live behind it).
-    struct Backend;
-    Backend& backend() { return *backend_; }
+    // The drawing backend (SDL types live behind it); null without output.
+    RenderBackend* backend() const;
 
 private:
-    std::unique_ptr<Backend> backend_;
+    struct ScreenPassEntry {
+        int id, order;
+        ScreenPass pass;
+    };
+    std::unique_ptr<RenderBackend> backend_;
+    std::unique_ptr<DrawList> list_;
+    std::vector<ScreenPassEntry> passes_;
+    int nextPassId_ = 1;
+    bool windowed_ = false;
     std::vector<SpriteRenderer*> sprites_;
     std::vector<ParticleSystem*> particles_;
     OverlayDrawer overlay_;

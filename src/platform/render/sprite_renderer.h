@@ -11,10 +11,11 @@
 #include "platform/core/component.h"
 #include "platform/data/codec.h"
 #include "platform/render/sprite.h"
+#include "platform/render/tinted.h"
 
 namespace vx {
 
-class SpriteRenderer : public Component {
+class SpriteRenderer : public Component, public Tinted {
 public:
     Asset<Sprite> sprite;
     // Tint multiplied with the sprite's pixels (alpha included).
@@ -34,7 +35,12 @@ public:
 
     // Creation sequence used to break sortingOrder ties.
     std::uint64_t drawSequence() const { return sequence_; }
+    Color tint() const override { return color; }
+    void setTint(Color c) override { color = c; }
+
     void onCreate() override;
+    void onEnable() override;
+    void onDisable() override;
 
 private:
     std::uint64_t sequence_ = 0;

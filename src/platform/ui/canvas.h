@@ -15,6 +15,8 @@
 // its rectangle (axis-aligned).
 #pragma once
 
+#include <cstdint>
+
 #include "platform/ui/rect_transform.h"
 
 namespace vx {
@@ -33,8 +35,11 @@ public:
     Canvas* sortingCanvas();
     std::uint64_t drawSequence() const { return sequence_; }
 
-    // Root canvas: fits itself to the screen.
+    // Root canvas: fits itself to the screen (a nested one lays out as an
+    // element).
     void fitToScreen();
+    Rect rect() const override;
+    void applyLayout() override;
 
     void onCreate() override;
     void onEnable() override;

@@ -58,6 +58,8 @@ public:
 class DragHandler {
 public:
     virtual ~DragHandler() = default;
+    // False: the drag begins with the first movement (joysticks).
+    virtual bool useDragThreshold() const { return true; }
     virtual void onBeginDrag(const PointerEvent&) {}
     virtual void onDrag(const PointerEvent&) {}
     virtual void onEndDrag(const PointerEvent&) {}
@@ -82,8 +84,11 @@ public:
 
     void add(Canvas* c);
     void remove(Canvas* c);
+    ~EventSystem() override;
 
 private:
+    void drawCanvases(class DrawList& list);
+    int passId_ = 0;
     struct Press {
         int pointerId = 0;
         Ref<GameObject> press, click, drag;

@@ -16,17 +16,26 @@
 #include "platform/core/component.h"
 #include "platform/data/codec.h"
 #include "platform/render/sprite.h"
+#include "platform/render/tinted.h"
 
 namespace vx {
 
 class RectTransform;
 class DrawList;
 
-class Graphic : public Component {
+class Graphic : public Component, public Tinted {
 public:
     Color color = Color::white();
     // Takes pointer events (and blocks them from what lies below).
     bool raycastTarget = true;
+    // Multiplied with color when drawing; widgets show their state with it
+    // (pressed, disabled) without touching the colour the game set.
+    Color stateTint = Color::white();
+
+    Color tint() const override { return color; }
+    void setTint(Color c) override { color = c; }
+    // color * stateTint * (alpha) as bytes.
+    Color32 drawColor(float alpha) const;
 
     RectTransform* rectTransform() const;
     // Adds the element's drawing in screen pixels (y up); `alpha` is the
@@ -39,7 +48,7 @@ public:
 class Image : public Graphic {
 public:
     enum class Type { Simple, Filled };
-    enum class FillMethod { Horizontal, Vertical, Radial };
+    enum class FillMethod { Horizontal, Vertical };
 
     Asset<Sprite> sprite;  // empty: a flat rectangle of `color`
     Type type = Type::Simple;
@@ -52,6 +61,10 @@ public:
     void setSprite(const std::string& path);
     void draw(DrawList& list, float alpha) override;
 };
+
+// The rectangle's corners in screen pixels (y up) for the local rectangle r
+// of element `rt` (bottom-left, bottom-right, top-right, top-left).
+void screenQuad(const RectTransform& rt, const struct Rect& r, Vec2 out[4]);
 
 enum class TextAnchor {
     UpperLeft, UpperCenter, UpperRight,
@@ -81,8 +94,10 @@ public:
     // How many times this label was rasterised.
     int renderCount() const { return renderCount_; }
 
-    // The raster is made for this many screen pixels per layout unit.
+    // Makes the raster for this many screen pixels per layout unit (a no-op
+    // when nothing it depends on changed).
     void prepare(float pixelsPerUnit);
+    void onDestroy() override;
 
 private:
     struct Raster;

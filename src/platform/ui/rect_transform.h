@@ -37,7 +37,8 @@ public:
     void setAnchorMax(Vec2 v);
     Vec2 pivot() const { return pivot_; }
     void setPivot(Vec2 v);
-    Vec2 anchoredPosition() const { return anchoredPosition_; }
+    // Follows direct writes of the transform's local position.
+    Vec2 anchoredPosition() const;
     void setAnchoredPosition(Vec2 v);
     Vec2 sizeDelta() const { return sizeDelta_; }
     void setSizeDelta(Vec2 v);
@@ -47,7 +48,7 @@ public:
     void stretchToParent();
 
     // Own rectangle in local units, relative to the pivot.
-    Rect rect() const;
+    virtual Rect rect() const;
     Vec2 size() const { return rect().size(); }
     // The parent's rectangle in the parent's local units (the canvas's when
     // the parent is no UI element).
@@ -66,12 +67,23 @@ public:
     // Recomputes the pivot point and writes it to the transform (only when it
     // moved). The event system runs this for every element each frame;
     // setters run it for their own element.
-    void applyLayout();
+    virtual void applyLayout();
 
     void onCreate() override;
     void onEnable() override;
 
 protected:
+    // Takes over a position someone wrote to the transform directly.
+    void sync();
+    // Writes the pivot point to the transform.
+    void write();
+    // Lays out the descendants again (after a size or pivot change).
+    void cascade();
+    Vec2 anchorReference(const Rect& parent) const;
+    bool live() const;
+    Vec2 lastWritten_;
+    Vec2 lastReference_;
+    bool hasWritten_ = false;
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};
     Vec2 pivot_{0.5f, 0.5f};

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -89,6 +90,13 @@ struct Codec<UiBinding> {
     static nlohmann::json schema();
 };
 
+// The value a widget passes to bound methods that take one.
+template <class T>
+nlohmann::json bindingValue(const T& v) {
+    if constexpr (std::is_same_v<T, Vec2>) return nlohmann::json::array({v.x, v.y});
+    else return nlohmann::json(v);
+}
+
 template <class... Args>
 class UiEvent {
 public:
@@ -108,7 +116,7 @@ public:
         auto copy = listeners_;  // a listener may add or remove listeners
         for (auto& l : copy) l.second(args...);
         for (const UiBinding& b : bindings) {
-            if constexpr (sizeof...(Args) == 1) b.invoke(nlohmann::json(args...));
+            if constexpr (sizeof...(Args) == 1) b.invoke(bindingValue(args...));
             else b.invoke();
         }
     }
@@ -119,6 +127,17 @@ public:
 private:
     std::vector<std::pair<int, Listener>> listeners_;
     int nextId_ = 0;
+};
+
+template <class... Args>
+struct Codec<UiEvent<Args...>> {
+    static bool read(UiEvent<Args...>& e, const nlohmann::json& j, LoadContext& ctx) {
+        return Codec<std::vector<UiBinding>>::read(e.bindings, j, ctx);
+    }
+    static nlohmann::json write(const UiEvent<Args...>& e, SaveContext& ctx) {
+        return Codec<std::vector<UiBinding>>::write(e.bindings, ctx);
+    }
+    static nlohmann::json schema() { return Codec<std::vector<UiBinding>>::schema(); }
 };
 
 }  // namespace vx

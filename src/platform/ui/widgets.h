@@ -23,13 +23,14 @@ public:
     Color normalColor = Color::white();
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
-    // Scale of the button while held (1 = none).
-    float pressedScale = 0.95f;
     UiEvent<> onClick;
 
     bool isPressed() const { return pressed_; }
     // Calls the listeners as a click would (nothing while not interactable).
     void click();
+
+    // Interactable and not inside a non-interactable canvas group.
+    bool isInteractable() const;
 
     void onCreate() override;
     void onDisable() override;
@@ -39,9 +40,8 @@ public:
     void onPointerClick(const PointerEvent& e) override;
 
 private:
+    Graphic* target() const;
     bool pressed_ = false;
-    bool scaled_ = false;
-    Vec3 restScale_{1, 1, 1};
 };
 
 // Slider: a value in [minValue, maxValue] set by pressing or dragging along
@@ -147,9 +147,11 @@ public:
     void onPointerDown(const PointerEvent& e) override;
     void onPointerUp(const PointerEvent& e) override;
     void onDrag(const PointerEvent& e) override;
+    bool useDragThreshold() const override { return false; }
 
 private:
     void moveKnob(Vec2 screen);
+    void release();
     void write();
     Vec2 value_;
     bool held_ = false;
