@@ -15,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
+#include "platform/device/device.h"
 #include "platform/physics/physics.h"
 #include "platform/render/sprite_renderer.h"
 #include "state/BadLogic.h"
@@ -44,9 +45,6 @@ void playHitEffects(Vec2 at) {
 void playSmoke(Vec2 at) {
     if (HitSmokeManager* e = HitSmokeManager::Instance.get()) e->playEffect(at);
 }
-
-// Vibration goes through the device service once the platform has one.
-void vibrateOnce() {}
 
 vx::BoxCollider* boxOf(GameObject* o) { return o ? o->getComponent<vx::BoxCollider>() : nullptr; }
 
@@ -478,7 +476,7 @@ void SwapColorOnHit::changeHealth(int value) {
     const int m = !isPlayer && BadLogic::boosterStengh ? 2 : 1;
     if (HealthScript* h = healthScript.get()) h->changeHealth(m * value);
     if (SoundManager* s = SoundManager::Instance.get()) s->playClipDame();
-    if (isPlayer && isVibration) vibrateOnce();
+    if (isPlayer && isVibration) world().service<vx::Device>().vibrate();
 }
 
 void SwapColorOnHit::changeHealthNotSlow(int value) {
