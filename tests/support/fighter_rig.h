@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "fighter/HealthScript.h"
 #include "fighter/MovementScript.h"
 #include "fighter/SwapColorOnHit.h"
 #include "match/GUIManager.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics.h"
 #include "state/BadLogic.h"
@@ -141,7 +143,9 @@ struct Scene {
     explicit Scene(std::vector<json> objects) {
         resetClassState();
         json scene = {{"objects", objects}};
+        const int errors = vx::log::errorCount();
         world.loadSceneFromString(scene.dump(), "fighter fixture");
+        EXPECT_EQ(vx::log::errorCount(), errors) << "the fixture scene logged errors";
     }
     vx::GameObject* obj(const std::string& path) const { return world.find(path); }
     SwapColorOnHit* part(const std::string& fighter, const std::string& name) const {
