@@ -6,6 +6,7 @@
 // goes with it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -140,8 +141,10 @@ inline void resetClassState() {
 // A world with the fighter test assets and the given top-level objects.
 struct Scene {
     vx::World world{options()};
-    explicit Scene(std::vector<json> objects) {
+    // `beforeLoad` runs after the class-wide values are reset, before the scene loads.
+    explicit Scene(std::vector<json> objects, const std::function<void()>& beforeLoad = {}) {
         resetClassState();
+        if (beforeLoad) beforeLoad();
         json scene = {{"objects", objects}};
         const int errors = vx::log::errorCount();
         world.loadSceneFromString(scene.dump(), "fighter fixture");
