@@ -212,3 +212,33 @@ TEST(Contact, HitFlashRunsOnRealTime) {
     EXPECT_EQ(sprite->color, (vx::Color{0, 0, 0, 1}));
     EXPECT_EQ(sprite->sortingOrder, 1);
 }
+
+TEST(Contact, ThroughThePhysicsService) {
+    // A held weapon whose blade is a child collider without a body of its own
+    // (tagged Untagged): the contact is with the weapon's body, so it counts.
+    json stick = {{"name", "Stick"},
+                  {"tag", "Weapon_Stick"},
+                  {"transform", {{"position", {10, 0}}}},
+                  {"components", json::array({{{"type", "RigidBody"}},
+                                              {{"type", "StickWeaponScript"}},
+                                              {{"type", "TypeAttack"}, {"typeAttack", "STICK"}}})},
+                  {"children", json::array({{{"name", "Blade"},
+                                             {"components", json::array({{{"type", "BoxCollider"}, {"size", {0.2, 1}}}})}}})}};
+    json spikes = {{"name", "Spikes"},
+                   {"tag", "SPIKES"},
+                   {"transform", {{"position", {0, 0}}}},
+                   {"components", json::array({{{"type", "BoxCollider"}, {"size", {2, 0.5}}},
+                                              {{"type", "TypeAttack"}, {"typeAttack", "SPIKES"}}})}};
+    Rig enemy;
+    enemy.name = "E";
+    enemy.player = false;
+    enemy.x = 10;
+    Scene s({guiManager(), fighter(Rig{}), fighter(enemy), stick, spikes});
+    s.frames(1);
+    holdStick(s, true, true);
+    s.obj("Stick")->getComponent<vx::RigidBody>()->setVelocity({0, -10});
+    for (auto* rb : s.obj("P")->getComponentsInChildren<vx::RigidBody>()) rb->setVelocity({0, 10});
+    s.seconds(0.5);
+    EXPECT_GE(s.health("E")->dame, 1);
+    EXPECT_GE(s.health("P")->dame, 2);  // the head reached the spikes first
+}
