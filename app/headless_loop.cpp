@@ -47,11 +47,14 @@ RunResult runHeadless(const Options& o, const std::string& scene, std::uint64_t 
     RunResult r;
     auto& render = world.service<vx::RenderService>();
     if (!render.openOffscreen(vx::RenderService::kDefaultWidth, vx::RenderService::kDefaultHeight)) return r;
+    attachDebugOverlay(world);
+    render.debugOverlayEnabled = o.debugPhysics;
     if (!loadFirstScene(world, scene, r.scene)) return r;
     vx::VirtualClock clock;
     while (!limitReached(o, world, r.frames, true)) {
         world.frame(clock.nextFrameDelta());
         ++r.frames;
+        if (!afterFrame(world)) break;
     }
     r.seconds = world.time().realtimeSinceStartup();
     writeScreenshot(o, world);

@@ -221,17 +221,20 @@ TEST(Loader, TemplatesVariantsOverridesAndCycles) {
 
 TEST(Loader, SchemaIsUpToDateWithTheRegistry) {
     // The committed schema is what editors validate against; it must describe
-    // every registered component and field. Regenerate it with
+    // every component and field the program registers. Regenerate it with
     //   vorlix --write-schema assets/schema/scene.schema.json
     std::ifstream in(std::string(VORLIX_ASSET_DIR) + "/schema/scene.schema.json");
     ASSERT_TRUE(in) << "assets/schema/scene.schema.json is missing";
     nlohmann::json committed = nlohmann::json::parse(in);
-    nlohmann::json generated = loader::schema();
+    fs::path out = fs::temp_directory_path() / ("vorlix-schema-" + std::to_string(::getpid()) + ".json");
+    std::string command = std::string(VORLIX_BINARY) + " --write-schema " + out.string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream gen(out);
+    nlohmann::json generated = nlohmann::json::parse(gen);
+    fs::remove(out);
     for (auto& [name, def] : generated["$defs"].items()) {
-        if (name.rfind("component.", 0) != 0) continue;
-        // Test-only components are not in the program's schema.
-        if (name == "component.Kinds" || name == "component.Recorder") continue;
         ASSERT_TRUE(committed["$defs"].contains(name)) << name << " is not in the committed schema";
         EXPECT_EQ(committed["$defs"][name], def) << name << " differs from the committed schema";
     }
+    EXPECT_EQ(committed, generated);
 }
