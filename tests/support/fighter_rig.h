@@ -45,6 +45,7 @@ struct Scene {
         world.loadSceneFromString(scene.dump(), "fighter fixture");
         EXPECT_EQ(vx::log::errorCount(), errors) << "the fixture scene logged errors";
     }
+    ~Scene() { resetClassState(); }
     vx::GameObject* obj(const std::string& path) const { return world.find(path); }
     SwapColorOnHit* part(const std::string& fighter, const std::string& name) const {
         vx::GameObject* o = world.find(fighter + "/" + name);
