@@ -8,7 +8,6 @@
 namespace vx {
 
 Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
 const std::string& Component::tag() const { return owner_->tag(); }
 const std::string& Component::name() const { return owner_->name(); }
 

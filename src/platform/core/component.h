@@ -44,7 +44,7 @@ public:
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
-    World& world() const;
+    World& world() const { return *world_; }
     const std::string& tag() const;
     const std::string& name() const;
     int instanceId() const { return instanceId_; }
@@ -94,6 +94,7 @@ private:
     friend class World;
     friend class Registry;
     GameObject* owner_ = nullptr;
+    World* world_ = nullptr;
     const TypeInfo* typeInfo_ = nullptr;
     int instanceId_ = 0;
     std::size_t worldIndex_ = 0;

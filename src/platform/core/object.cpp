@@ -24,6 +24,7 @@ void GameObject::setActive(bool active) {
 Component* GameObject::attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
+    raw->world_ = &world_;
     components_.push_back(std::move(component));
     world_.registerComponent(raw);
     return raw;

@@ -1,0 +1,39 @@
+// Private to the physics folder: Box2D includes, conversions and the records
+// the service keeps between Box2D's callbacks and ours.
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+#include "platform/physics/physics.h"
+
+namespace vx {
+
+inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
+inline Vec2 fromB2(const b2Vec2& v) { return {v.x, v.y}; }
+
+inline Collider* colliderOf(const b2Fixture* f) {
+    return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+inline Joint* jointOf(const b2Joint* j) {
+    return reinterpret_cast<Joint*>(const_cast<b2Joint*>(j)->GetUserData().pointer);
+}
+
+// One contact event between two colliders, recorded from Box2D's callbacks
+// (begin, end) or from the contact list after a step (stay). Side A and B are
+// Box2D's fixture order; `normal` points from A to B.
+struct Physics::Event {
+    enum Kind : std::uint8_t { Begin, Stay, End };
+    Kind kind = Begin;
+    bool trigger = false;
+    int pointCount = 0;
+    Ref<Collider> a, b;
+    Ref<RigidBody> bodyA, bodyB;
+    Vec2 normal;
+    Vec2 points[b2_maxManifoldPoints];
+    float separations[b2_maxManifoldPoints] = {};
+    Vec2 relativeVelocity;  // B's point velocity minus A's, at the first point
+};
+
+}  // namespace vx

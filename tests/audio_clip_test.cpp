@@ -1,0 +1,183 @@
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/synth.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test gets an empty asset folder and a record of the error lines.
+class AudioClipTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() / ("vorlix-audio-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "sounds");
+        oldSink_ = vx::log::setSink([this](vx::log::Level level, std::string_view line) {
+            if (level == vx::log::Level::Error) errors_.emplace_back(line);
+        });
+    }
+    void TearDown() override {
+        vx::log::setSink(std::move(oldSink_));
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    vx::WorldOptions options() const {
+        vx::WorldOptions o;
+        o.assetDir = dir_;
+        return o;
+    }
+
+    fs::path dir_;
+    std::vector<std::string> errors_;
+    vx::log::Sink oldSink_;
+};
+
+double rms(const vx::AudioClip& c) {
+    double sum = 0;
+    for (std::int16_t s : c.samples) sum += static_cast<double>(s) * s;
+    return c.samples.empty() ? 0 : std::sqrt(sum / c.samples.size()) / 32768.0;
+}
+
+double peak(const vx::AudioClip& c) {
+    int top = 0;
+    for (std::int16_t s : c.samples) top = std::max(top, std::abs(static_cast<int>(s)));
+    return top / 32768.0;
+}
+
+// Sign changes per second: twice the pitch of a plain tone.
+double crossingsPerSecond(const vx::AudioClip& c) {
+    int n = 0;
+    for (std::size_t i = 1; i < c.samples.size(); ++i)
+        if ((c.samples[i - 1] < 0) != (c.samples[i] < 0)) ++n;
+    return n / c.length();
+}
+
+void writeWav(const fs::path& file, int rate, double seconds, double freq) {
+    const auto frames = static_cast<std::uint32_t>(rate * seconds);
+    std::vector<std::int16_t> pcm(frames);
+    for (std::uint32_t i = 0; i < frames; ++i)
+        pcm[i] = static_cast<std::int16_t>(12000 * std::sin(2 * std::numbers::pi * freq * i / rate));
+    auto u32 = [](std::ofstream& o, std::uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [](std::ofstream& o, std::uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
+    std::ofstream o(file, std::ios::binary);
+    const std::uint32_t bytes = frames * 2;
+    o.write("RIFF", 4);
+    u32(o, 36 + bytes);
+    o.write("WAVEfmt ", 8);
+    u32(o, 16);
+    u16(o, 1);  // PCM
+    u16(o, 1);  // mono
+    u32(o, static_cast<std::uint32_t>(rate));
+    u32(o, static_cast<std::uint32_t>(rate * 2));
+    u16(o, 2);
+    u16(o, 16);
+    o.write("data", 4);
+    u32(o, bytes);
+    o.write(reinterpret_cast<const char*>(pcm.data()), bytes);
+}
+
+TEST_F(AudioClipTest, SynthesisedClipsHaveTheirLengthsAndAreAudible) {
+    struct Case {
+        const char* name;
+        double length;
+    };
+    const Case cases[] = {
+        {"hit", 0.17},         {"damage", 0.38},      {"death", 1.1},
+        {"beep", 0.2},         {"beep_go", 0.5},      {"countdown", 3.5},
+        {"tap", 0.039},        {"music_calm", 16 * 60.0 / 84}, {"music_fight", 32 * 60.0 / 132},
+        {"music_boss", 32 * 60.0 / 100},
+    };
+    ASSERT_EQ(std::size(cases), vx::synth::clipNames().size()) << "every synthesised clip is checked";
+    vx::World w(options());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto clip = vx::loadAudioClip(w, std::string("synth:") + c.name);
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->name, std::string("synth:") + c.name);
+        EXPECT_EQ(clip->channels, 1);
+        EXPECT_NEAR(clip->length(), c.length, 1.0 / clip->sampleRate);
+        EXPECT_GT(rms(*clip), 0.02);
+        EXPECT_GT(peak(*clip), 0.5);
+        EXPECT_LT(peak(*clip), 0.95) << "headroom, no clipping";
+    }
+    EXPECT_TRUE(errors_.empty());
+    // The same path is one shared clip.
+    EXPECT_EQ(vx::loadAudioClip(w, "synth:hit").get(), vx::loadAudioClip(w, "synth:hit").get());
+}
+
+TEST_F(AudioClipTest, GoBeepIsHigherThanTheCountdownBeep) {
+    vx::World w(options());
+    const auto beep = vx::loadAudioClip(w, "synth:beep");
+    const auto go = vx::loadAudioClip(w, "synth:beep_go");
+    ASSERT_TRUE(beep && go);
+    EXPECT_GT(crossingsPerSecond(*go), 1.6 * crossingsPerSecond(*beep));
+}
+
+TEST_F(AudioClipTest, WavFileDecodesToPcmOfTheSameLength) {
+    writeWav(dir_ / "sounds" / "tone.wav", 22050, 0.25, 440);
+    vx::World w(options());
+    const auto clip = vx::loadAudioClip(w, "sounds/tone.wav");
+    ASSERT_TRUE(clip) << (errors_.empty() ? "" : errors_.front());
+    EXPECT_NEAR(clip->length(), 0.25, 0.002);
+    EXPECT_GT(rms(*clip), 0.1);
+    EXPECT_TRUE(errors_.empty());
+}
+
+// A clip that cannot be loaded gives one error line naming the path; in a
+// scene, the component that needs it is skipped and the rest loads.
+TEST_F(AudioClipTest, BadClipPathsGiveOneClearErrorLine) {
+    {
+        std::ofstream(dir_ / "sounds" / "garbage.wav") << "this is not a sound file";
+    }
+    struct Case {
+        const char* path;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"sounds/missing.wav", "no such file"},
+        {"sounds/garbage.wav", "cannot decode"},
+        {"sounds", "no such file"},
+        {"synth:nope", "unknown synthesised clip"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        errors_.clear();
+        vx::World w(options());
+        EXPECT_FALSE(vx::loadAudioClip(w, c.path));
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_NE(errors_[0].find(c.path), std::string::npos) << errors_[0];
+        EXPECT_NE(errors_[0].find(c.says), std::string::npos) << errors_[0];
+    }
+
+    errors_.clear();
+    vx::World w(options());
+    w.loadSceneFromString(R"({"objects":[
+        {"name":"Broken","components":[{"type":"AudioSource","clip":"sounds/missing.wav"}]},
+        {"name":"Fine","components":[{"type":"AudioSource","clip":"synth:tap"}]}]})",
+                          "fixture");
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("sounds/missing.wav"), std::string::npos) << errors_[0];
+    ASSERT_NE(w.find("Broken"), nullptr);
+    EXPECT_EQ(w.find("Broken")->getComponent<vx::AudioSource>(), nullptr);
+    ASSERT_NE(w.find("Fine"), nullptr);
+    ASSERT_NE(w.find("Fine")->getComponent<vx::AudioSource>(), nullptr);
+    EXPECT_TRUE(w.find("Fine")->getComponent<vx::AudioSource>()->clip);
+}
+
+}  // namespace
