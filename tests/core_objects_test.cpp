@@ -94,7 +94,8 @@ TEST(Scenes, LoadTakesEffectAtEndOfFrameAndKeptObjectsSurvive) {
     auto write = [&](const fs::path& p, const char* text) { std::ofstream(p) << text; };
     write(dir / "build.json", R"({"scenes": ["Start", "Level_1"]})");
     write(dir / "scenes/Start.json", R"({"objects": [{"name": "Menu", "components": [{"type": "Recorder"}]},
-                                                      {"name": "Keeper", "components": [{"type": "Recorder"}]}]})");
+                                                      {"name": "Keeper", "components": [{"type": "Recorder"}]},
+                                                      {"name": "Hud", "components": [{"type": "Recorder"}]}]})");
     write(dir / "scenes/Level_1.json", R"({"objects": [{"name": "Arena"}]})");
     WorldOptions o;
     o.assetDir = dir;
@@ -114,7 +115,8 @@ TEST(Scenes, LoadTakesEffectAtEndOfFrameAndKeptObjectsSurvive) {
     EXPECT_NE(w.find("Arena"), nullptr);
     EXPECT_EQ(w.activeSceneName(), "Level_1");
     EXPECT_EQ(w.activeSceneIndex(), 1);
-    std::vector<std::string> expected = {"Menu.update", "Keeper.update", "Menu.disable", "Menu.destroy"};
+    std::vector<std::string> expected = {"Menu.update", "Keeper.update", "Hud.update",
+                                         "Menu.disable", "Hud.disable", "Menu.destroy", "Hud.destroy"};
     EXPECT_EQ(vxtest::calls(), expected);
     fs::remove_all(dir);
 }

@@ -20,7 +20,7 @@ World::World(WorldOptions options)
 
 World::~World() {
     // Everything goes, kept objects too: disable, then destroy, root by root.
-    for (GameObject* r : roots()) destroyNow(r);
+    destroyTrees(roots());
     scheduler_->stopAll();
     compact();
     services_.clear();
@@ -310,32 +310,40 @@ void World::runDueDestructions() {
     }
 }
 
-void World::destroyNow(GameObject* root) {
-    std::vector<GameObject*> tree;
-    collectSubtree(root, tree);
-    for (GameObject* o : tree) {
+void World::destroyNow(GameObject* root) { destroyTrees({root}); }
+
+void World::destroyTrees(const std::vector<GameObject*>& roots) {
+    std::vector<GameObject*> all;
+    for (GameObject* r : roots) {
+        std::vector<GameObject*> tree;
+        collectSubtree(r, tree);
+        all.insert(all.end(), tree.begin(), tree.end());
+    }
+    for (GameObject* o : all) {
         o->destroying_ = true;
         for (auto& c : o->components_) c->destroying_ = true;
     }
-    // Disable everything that is live, then destroy, both in pre-order.
-    for (GameObject* o : tree)
+    // Disable everything that is live, then destroy, both in pre-order and
+    // tree by tree: every destroy hook sees the others disabled but present.
+    for (GameObject* o : all)
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
             c->stopAllTasks();
             if (c->live_) goDead(c);
         }
-    for (GameObject* o : tree)
+    for (GameObject* o : all)
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
             if (c->created_) c->onDestroy();
         }
-    if (GameObject* p = root->parent_) {
-        auto& sib = p->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), root), sib.end());
-        root->parent_ = nullptr;
-    }
+    for (GameObject* root : roots)
+        if (GameObject* p = root->parent_) {
+            auto& sib = p->children_;
+            sib.erase(std::remove(sib.begin(), sib.end(), root), sib.end());
+            root->parent_ = nullptr;
+        }
     // Free children before parents (reverse pre-order).
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
         GameObject* o = *it;
         for (auto& c : o->components_) {
             c->stopAllTasks();
@@ -477,8 +485,10 @@ void World::loadScene(int index) {
 }
 
 void World::unloadScene() {
+    std::vector<GameObject*> leaving;
     for (GameObject* r : roots())
-        if (!r->persistent_) destroyNow(r);
+        if (!r->persistent_) leaving.push_back(r);
+    destroyTrees(leaving);
     pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
                                          [](const PendingDestroy& d) {
                                              return !d.object.get() && !d.component.get();

@@ -181,6 +181,7 @@ private:
     void flushStarts();
     void runDueDestructions();
     void destroyNow(GameObject* object);
+    void destroyTrees(const std::vector<GameObject*>& roots);
     void destroyNow(Component* component);
     void compact();
     void applySceneLoad();

@@ -1,0 +1,62 @@
+// Headless: the virtual clock (a fixed 1/60 s per frame) and an offscreen
+// software target, so a run is fast, repeatable and still draws every frame.
+#include "app/loops.h"
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/prefs/prefs.h"
+#include "platform/render/render_service.h"
+
+namespace app {
+
+vx::WorldOptions worldOptions(const Options& o, std::uint64_t seed, bool headless) {
+    vx::WorldOptions wo;
+    if (!o.assetDir.empty()) wo.assetDir = o.assetDir;
+    wo.prefsDir = o.prefsDir;
+    wo.headless = headless;
+    wo.seed = seed;
+    return wo;
+}
+
+bool loadFirstScene(vx::World& world, const std::string& scene, std::string& loaded) {
+    std::string first = scene;
+    if (first.empty()) first = world.buildList().empty() ? "" : world.buildList().front();
+    if (first.empty()) {
+        vx::log::error("the build list is empty and no --scene was given");
+        return false;
+    }
+    if (!world.loadSceneNow(first)) return false;
+    loaded = first;
+    return true;
+}
+
+bool limitReached(const Options& o, const vx::World& world, long frames, bool headless) {
+    if (o.frames && frames >= *o.frames) return true;
+    double maxSeconds = o.seconds ? *o.seconds : (o.frames || !headless ? -1 : 10.0);
+    return maxSeconds >= 0 && world.time().realtimeSinceStartup() >= maxSeconds - 1e-9;
+}
+
+void writeScreenshot(const Options& o, vx::World& world) {
+    if (o.screenshot.empty()) return;
+    if (world.service<vx::RenderService>().savePng(o.screenshot))
+        vx::log::info("wrote " + o.screenshot);
+}
+
+RunResult runHeadless(const Options& o, const std::string& scene, std::uint64_t seed) {
+    vx::World world(worldOptions(o, seed, true));
+    RunResult r;
+    auto& render = world.service<vx::RenderService>();
+    if (!render.openOffscreen(vx::RenderService::kDefaultWidth, vx::RenderService::kDefaultHeight)) return r;
+    if (!loadFirstScene(world, scene, r.scene)) return r;
+    vx::VirtualClock clock;
+    while (!limitReached(o, world, r.frames, true)) {
+        world.frame(clock.nextFrameDelta());
+        ++r.frames;
+    }
+    r.seconds = world.time().realtimeSinceStartup();
+    writeScreenshot(o, world);
+    world.prefs().save();
+    return r;
+}
+
+}  // namespace app

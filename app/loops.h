@@ -1,0 +1,38 @@
+// The two ways the program drives a world: headless (virtual clock,
+// offscreen target) and windowed (real clock, a window, SDL events as input).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/options.h"
+
+namespace vx {
+class World;
+struct WorldOptions;
+}  // namespace vx
+
+namespace app {
+
+struct RunResult {
+    long frames = 0;
+    double seconds = 0;
+    std::string scene;
+};
+
+// World options from the command line for one run.
+vx::WorldOptions worldOptions(const Options& o, std::uint64_t seed, bool headless);
+// Loads `scene` (build index 0 when empty) into the world; false with an
+// error line when there is nothing to load or it fails.
+bool loadFirstScene(vx::World& world, const std::string& scene, std::string& loaded);
+// Whether a run has reached its --frames / --seconds limit. Headless runs stop
+// after 10 s of game clock when neither is given; windowed ones run until the
+// window closes.
+bool limitReached(const Options& o, const vx::World& world, long frames, bool headless);
+// Writes the frame as --screenshot asks (nothing when it is not given).
+void writeScreenshot(const Options& o, vx::World& world);
+
+RunResult runHeadless(const Options& o, const std::string& scene, std::uint64_t seed);
+RunResult runWindow(const Options& o, const std::string& scene, std::uint64_t seed);
+
+}  // namespace app

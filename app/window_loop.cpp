@@ -1,0 +1,37 @@
+// Windowed: a real window, the real clock, SDL events as input. F11 toggles
+// fullscreen; closing the window ends the run.
+#include "app/loops.h"
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/input/sdl_input.h"
+#include "platform/prefs/prefs.h"
+#include "platform/render/render_service.h"
+
+namespace app {
+
+RunResult runWindow(const Options& o, const std::string& scene, std::uint64_t seed) {
+    vx::World world(worldOptions(o, seed, false));
+    RunResult r;
+    auto& render = world.service<vx::RenderService>();
+    vx::WindowSettings ws;
+    ws.title = "Vorlix";
+    if (!render.openWindow(ws)) return r;
+    auto& input = world.service<vx::Input>();
+    vx::SdlInput events(input, render);
+    if (!loadFirstScene(world, scene, r.scene)) return r;
+    vx::RealClock clock;
+    while (!limitReached(o, world, r.frames, false)) {
+        if (!events.pump()) break;
+        world.frame(clock.nextFrameDelta());  // draws and presents in its render phase
+        ++r.frames;
+        if (input.keyDown(vx::Key::F11)) render.toggleFullscreen();
+    }
+    r.seconds = world.time().realtimeSinceStartup();
+    writeScreenshot(o, world);
+    world.prefs().save();
+    return r;
+}
+
+}  // namespace app

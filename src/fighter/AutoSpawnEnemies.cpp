@@ -1,0 +1,5 @@
+#include "fighter/AutoSpawnEnemies.h"
+
+#include "platform/data/registry.h"
+
+VX_COMPONENT(AutoSpawnEnemies) {}

@@ -1,0 +1,6 @@
+// Marker component placed on fighters and levels; it has no fields and no behaviour.
+#pragma once
+
+#include "platform/core/component.h"
+
+class AutoSpawnEnemies : public vx::Component {};

@@ -1,0 +1,5 @@
+#include "fighter/PolicePlayer.h"
+
+#include "platform/data/registry.h"
+
+VX_COMPONENT(PolicePlayer) {}

@@ -1,0 +1,9 @@
+#include "fx/HiAManScript.h"
+
+#include "platform/data/registry.h"
+
+void HiAManScript::play(vx::Vec3) {}
+
+void HiAManScript::onCreate() { Instance = this; }
+
+VX_COMPONENT(HiAManScript) {}

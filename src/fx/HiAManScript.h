@@ -1,0 +1,17 @@
+// Hit flash effect at a scoring hit. Entry point for the effects work: the instance slot and the operation
+// the fighters call; showing the effect is filled in by the effects work
+// (no-op until then).
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+
+class HiAManScript : public vx::Component {
+public:
+    static inline vx::Ref<HiAManScript> Instance;
+
+    void play(vx::Vec3 pos);
+
+    void onCreate() override;
+};

@@ -1,0 +1,9 @@
+#include "fx/HitCircleBMan.h"
+
+#include "platform/data/registry.h"
+
+void HitCircleBMan::play(vx::Vec3) {}
+
+void HitCircleBMan::onCreate() { Instance = this; }
+
+VX_COMPONENT(HitCircleBMan) {}

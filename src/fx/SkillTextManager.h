@@ -1,0 +1,19 @@
+// Floating hit texts. Entry point for the effects work: the instance slot and
+// the text request the fighters make; the text pool is filled in by the
+// effects work (no-op until then).
+#pragma once
+
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+
+class SkillTextManager : public vx::Component {
+public:
+    static inline vx::Ref<SkillTextManager> Instance;
+
+    void playEffect(vx::Vec3 pos, const std::string& text, vx::Color color);
+
+    void onStart() override;
+};

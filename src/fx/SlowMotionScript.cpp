@@ -1,0 +1,11 @@
+#include "fx/SlowMotionScript.h"
+
+#include "platform/data/registry.h"
+
+void SlowMotionScript::_SlowOnHit() {}
+
+void SlowMotionScript::_slowOnDeath() {}
+
+void SlowMotionScript::onStart() { Instance = this; }
+
+VX_COMPONENT(SlowMotionScript) {}

@@ -1,0 +1,11 @@
+#include "match/EndlessModeManager.h"
+
+#include "platform/data/registry.h"
+
+void EndlessModeManager::_GetEnemy(vx::Vec3) {}
+
+void EndlessModeManager::onStart() {
+    if (!Instance_) Instance_ = this;
+}
+
+VX_COMPONENT(EndlessModeManager) {}

@@ -1,0 +1,41 @@
+#include "match/GUIManager.h"
+
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
+
+GUIManager::GUIManager() {
+    // A new controller is read from a scene: its flags start from false and
+    // take the scene's values as its fields are read.
+    modeBoxer = false;
+    EndlessMode = false;
+    TwoPlayerSolo = false;
+}
+
+GUIManager* GUIManager::inScene(vx::World& world) {
+    if (GUIManager* g = Instance.get(); g && !g->isDestroying()) return g;
+    // During a scene load the fighters are set up object by object, possibly
+    // before the controller's own object: look among every component whose
+    // object is active (itself and all its ancestors).
+    for (vx::Component* c : world.allComponents()) {
+        auto* g = dynamic_cast<GUIManager*>(c);
+        if (!g || g->isDestroying()) continue;
+        bool active = true;
+        for (const vx::GameObject* o = &g->gameObject(); o && active; o = o->parentObject())
+            active = o->activeSelf() && !o->isDestroying();
+        if (active) return g;
+    }
+    return nullptr;
+}
+
+void GUIManager::OnLose() {}
+
+void GUIManager::onCreate() {
+    if (!Instance) Instance = this;
+}
+
+VX_COMPONENT(GUIManager) {
+    t.property("modeBoxer", &GUIManager::getModeBoxer, &GUIManager::setModeBoxer);
+    t.property("EndlessMode", &GUIManager::getEndlessMode, &GUIManager::setEndlessMode);
+    t.property("TwoPlayerSolo", &GUIManager::getTwoPlayerSolo, &GUIManager::setTwoPlayerSolo);
+}

@@ -1,0 +1,16 @@
+#include "match/GUIScreenSpace.h"
+
+#include "platform/data/registry.h"
+
+void GUIScreenSpace::setTextOnLose() {}
+
+void GUIScreenSpace::setTextSoloMode(const std::string&) {}
+
+void GUIScreenSpace::onCreate() {
+    if (!Instance) Instance = this;
+}
+
+VX_COMPONENT(GUIScreenSpace) {
+    t.field("GUIPlay", &GUIScreenSpace::GUIPlay);
+    t.field("btnPause", &GUIScreenSpace::btnPause);
+}

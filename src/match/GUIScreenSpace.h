@@ -1,0 +1,28 @@
+// The match HUD. Entry point for the HUD work: the instance slot, the two
+// scene objects the fighters show and hide, and the result titles, which are
+// filled in by the HUD work (no-ops until then).
+#pragma once
+
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/object.h"
+
+class GUIScreenSpace : public vx::Component {
+public:
+    // The HUD of the running scene (set at creation unless a live one is registered).
+    static inline vx::Ref<GUIScreenSpace> Instance;
+
+    // The play group, shown while a match is being played.
+    vx::Ref<vx::GameObject> GUIPlay;
+    // The pause button.
+    vx::Ref<vx::GameObject> btnPause;
+
+    // Result title "LOSE!".
+    void setTextOnLose();
+    // Two-player result title for player `text`.
+    void setTextSoloMode(const std::string& text);
+
+    void onCreate() override;
+};

@@ -1,0 +1,20 @@
+// The combat sounds. Entry point for the sound work: the instance slot and
+// the two sounds a fighter asks for; playing them is filled in by the sound
+// work (no-ops until then).
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+
+class SoundManager : public vx::Component {
+public:
+    // Set when the component first becomes active.
+    static inline vx::Ref<SoundManager> Instance;
+
+    // Damage taken.
+    void playClipDame();
+    // A fighter's death.
+    void playClip_Dead();
+
+    void onStart() override;
+};

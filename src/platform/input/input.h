@@ -1,0 +1,147 @@
+// Input: named axes, keys, the back key and the pointer, sampled once a frame
+// (frame phase 1) from a queue of events.
+//
+// Events come from the window loop (SDL events translated by sdl_input.h) or
+// straight from tests (push*). Everything pushed before a frame is seen by
+// that frame, in order.
+//
+// Axes "Horizontal", "Vertical" (player one) and "Horizontal2", "Vertical2"
+// (player two), each in [-1, 1], combine their sources; the source with the
+// largest magnitude wins:
+//   virtual joysticks (setVirtualAxis, written by the on-screen joystick);
+//   keyboard: player one W A S D and the arrow keys; player two I J K L and
+//     the numeric keypad 8 4 5 6;
+//   gamepads: left stick and d-pad, the first pad player one, the second
+//     player two;
+//   scripted values (setScriptedAxis: tests and bots).
+// The back key (backPressed) is "Escape went down this frame": the Escape key,
+// the Android back key and a gamepad's Back or B button.
+// The pointer is the mouse, or the first touch; positions are screen pixels
+// with (0, 0) at the bottom-left, y up (Camera uses the same screen space).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/service.h"
+
+namespace vx {
+
+enum class Key : std::uint8_t {
+    Unknown,
+    Escape, Back, Enter, Space, Tab, Backspace,
+    Left, Right, Up, Down,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    LeftShift, RightShift, LeftCtrl, RightCtrl,
+    Count
+};
+
+enum class GamepadButton : std::uint8_t { A, B, X, Y, Back, Start, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
+
+struct InputEvent {
+    enum class Type : std::uint8_t {
+        KeyDown, KeyUp,
+        PointerDown, PointerMove, PointerUp,
+        GamepadAxis,    // pad, stick axis 0 = left x, 1 = left y (up positive), value
+        GamepadButtonDown, GamepadButtonUp,
+        GamepadRemoved,
+    };
+    Type type = Type::KeyDown;
+    Key key = Key::Unknown;
+    Vec2 position;       // pointer events: screen pixels, y up
+    int pointerId = 0;   // 0 the mouse / primary touch
+    int pad = 0;         // gamepad slot (0 player one, 1 player two)
+    int axis = 0;
+    float value = 0;
+    GamepadButton button = GamepadButton::A;
+};
+
+// One pointer transition of the frame, in arrival order (the UI's event
+// system routes these).
+struct PointerSample {
+    enum class Phase : std::uint8_t { Down, Move, Up };
+    Phase phase = Phase::Move;
+    Vec2 position;
+    int pointerId = 0;
+};
+
+class Input : public Service {
+public:
+    explicit Input(World& world);
+
+    // --- Feeding -------------------------------------------------------------
+    void push(const InputEvent& e) { queue_.push_back(e); }
+    void pushKey(Key key, bool down);
+    void pushPointer(PointerSample::Phase phase, Vec2 position, int pointerId = 0);
+    // A full tap: down, then up, at one position.
+    void pushClick(Vec2 position);
+
+    // --- Axes ----------------------------------------------------------------
+    // Combined value of a named axis in [-1, 1]; 0 for an unknown name.
+    float axis(std::string_view name) const;
+    // The axis without scripted or virtual sources (keyboard and pads only).
+    float deviceAxis(std::string_view name) const;
+    void setScriptedAxis(std::string_view name, float value);
+    void clearScriptedAxis(std::string_view name);
+    void clearScripted();
+    // Written by virtual joysticks; `source` tells several joysticks apart.
+    void setVirtualAxis(std::string_view name, float value, const void* source);
+    void clearVirtualAxes(const void* source);
+
+    // --- Keys ----------------------------------------------------------------
+    bool key(Key k) const { return held_[index(k)]; }
+    bool keyDown(Key k) const { return down_[index(k)]; }  // went down this frame
+    bool keyUp(Key k) const { return up_[index(k)]; }      // went up this frame
+    // Escape, Android back or a gamepad's Back/B went down this frame.
+    bool backPressed() const { return back_; }
+
+    // --- Pointer -------------------------------------------------------------
+    Vec2 pointerPosition() const { return pointer_; }
+    bool pointerHeld() const { return pointerHeld_; }
+    bool pointerPressed() const { return pointerPressed_; }    // went down this frame
+    bool pointerReleased() const { return pointerReleased_; }  // went up this frame
+    // Every pointer transition of this frame in order (all pointer ids).
+    const std::vector<PointerSample>& pointerSamples() const { return samples_; }
+    // Held touches beyond the primary one (id -> position).
+    const std::unordered_map<int, Vec2>& touches() const { return touches_; }
+
+    // --- Gamepads ------------------------------------------------------------
+    bool gamepadButton(int pad, GamepadButton b) const;
+
+    // Frame phase 1: applies the queued events.
+    void beginFrame() override;
+
+private:
+    static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
+    void apply(const InputEvent& e);
+    struct PadState {
+        float x = 0, y = 0;
+        std::array<bool, static_cast<std::size_t>(GamepadButton::Count)> buttons{};
+    };
+    static constexpr int kPads = 2;
+
+    std::vector<InputEvent> queue_;
+    std::array<bool, static_cast<std::size_t>(Key::Count)> held_{}, down_{}, up_{};
+    bool back_ = false;
+    Vec2 pointer_;
+    bool pointerHeld_ = false, pointerPressed_ = false, pointerReleased_ = false;
+    std::vector<PointerSample> samples_;
+    std::unordered_map<int, Vec2> touches_;
+    std::array<PadState, kPads> pads_{};
+    std::unordered_map<std::string, float> scripted_;
+    struct VirtualValue {
+        const void* source;
+        float value;
+    };
+    std::unordered_map<std::string, std::vector<VirtualValue>> virtual_;
+};
+
+}  // namespace vx

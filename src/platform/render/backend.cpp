@@ -1,0 +1,256 @@
+#include "platform/render/backend.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "platform/render/sprite.h"
+
+namespace vx {
+
+static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex), "DrawVertex must match SDL_Vertex");
+static_assert(offsetof(DrawVertex, color) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(DrawVertex, u) == offsetof(SDL_Vertex, tex_coord));
+
+namespace {
+
+constexpr int kPageSize = 2048;
+constexpr int kPadding = 2;
+// Sprites larger than this on either side get a texture of their own.
+constexpr int kMaxAtlasSide = 512;
+
+// Where a sprite's pixels live on one renderer.
+struct SpriteTexture {
+    std::shared_ptr<RenderBackend::Token> token;
+    SDL_Texture* texture = nullptr;
+    bool owned = false;  // own texture (freed with the sprite), not an atlas slot
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    ~SpriteTexture() {
+        if (owned && texture && token && token->alive) SDL_DestroyTexture(texture);
+    }
+};
+
+}  // namespace
+
+RenderBackend::~RenderBackend() {
+    if (token_) token_->alive = false;
+    for (Page& p : pages_)
+        if (p.texture) SDL_DestroyTexture(p.texture);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool RenderBackend::makeRenderer(SDL_Renderer* r, std::string& error) {
+    if (!r) {
+        error = SDL_GetError();
+        return false;
+    }
+    renderer_ = r;
+    token_ = std::make_shared<Token>();
+    token_->renderer = r;
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    refreshSize();
+    return addPage();
+}
+
+bool RenderBackend::openOffscreen(int width, int height, std::string& error) {
+    // The software renderer draws into a memory surface: no video driver needed.
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface_) {
+        error = SDL_GetError();
+        return false;
+    }
+    return makeRenderer(SDL_CreateSoftwareRenderer(surface_), error);
+}
+
+bool RenderBackend::openWindow(const WindowSettings& s, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    videoInit_ = true;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
+    if (!window_) {
+        error = SDL_GetError();
+        return false;
+    }
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (s.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* r = SDL_CreateRenderer(window_, -1, rflags);
+    if (!r) r = SDL_CreateRenderer(window_, -1, 0);  // any renderer, e.g. software under Xvfb
+    return makeRenderer(r, error);
+}
+
+void RenderBackend::refreshSize() {
+    if (!renderer_) return;
+    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+}
+
+Vec2 RenderBackend::pointScale() const {
+    if (!window_) return {1, 1};
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) return {1, 1};
+    return {float(width_) / float(w), float(height_) / float(h)};
+}
+
+void RenderBackend::toggleFullscreen() {
+    if (!window_) return;
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    refreshSize();
+}
+
+void RenderBackend::clear(Color c) {
+    Color32 k = Color32::fromColor(c);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, 255);
+    SDL_RenderClear(renderer_);
+}
+
+int RenderBackend::submit(const DrawList& list) {
+    int sent = 0;
+    DrawList::Clip current;
+    for (int i = 0; i < list.batchCount(); ++i) {
+        const DrawList::Batch& b = list.batch(i);
+        if (b.indices.empty()) continue;
+        if (!(b.clip == current)) {
+            if (b.clip.w < 0) {
+                SDL_RenderSetClipRect(renderer_, nullptr);
+            } else {
+                SDL_Rect r{b.clip.x, b.clip.y, b.clip.w, b.clip.h};
+                SDL_RenderSetClipRect(renderer_, &r);
+            }
+            current = b.clip;
+        }
+        SDL_RenderGeometry(renderer_, static_cast<SDL_Texture*>(b.texture),
+                           reinterpret_cast<const SDL_Vertex*>(b.vertices.data()), int(b.vertices.size()),
+                           b.indices.data(), int(b.indices.size()));
+        ++sent;
+    }
+    if (current.w >= 0) SDL_RenderSetClipRect(renderer_, nullptr);
+    return sent;
+}
+
+void RenderBackend::present() {
+    if (window_) SDL_RenderPresent(renderer_);
+}
+
+bool RenderBackend::readPixels(FrameImage& out) {
+    if (!renderer_) return false;
+    out.width = width_;
+    out.height = height_;
+    out.rgba.assign(std::size_t(width_) * std::size_t(height_) * 4, 0);
+    if (surface_) {
+        // The offscreen target is the surface itself.
+        return SDL_ConvertPixels(width_, height_, surface_->format->format, surface_->pixels, surface_->pitch,
+                                 SDL_PIXELFORMAT_RGBA32, out.rgba.data(), width_ * 4) == 0;
+    }
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), width_ * 4) == 0;
+}
+
+bool RenderBackend::addPage() {
+    Page p;
+    p.size = kPageSize;
+    p.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.size, p.size);
+    if (!p.texture) return false;
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    std::vector<Uint32> clearPixels(std::size_t(p.size) * p.size, 0);
+    SDL_UpdateTexture(p.texture, nullptr, clearPixels.data(), p.size * 4);
+    if (pages_.empty()) {
+        // A white block in the corner for untextured shapes.
+        Uint32 white[8 * 8];
+        std::fill(std::begin(white), std::end(white), 0xffffffffu);
+        SDL_Rect r{0, 0, 8, 8};
+        SDL_UpdateTexture(p.texture, &r, white, 8 * 4);
+        whiteU_ = 4.0f / p.size;
+        whiteV_ = 4.0f / p.size;
+        p.shelfX = 8 + kPadding;
+        p.shelfH = 8;
+    }
+    pages_.push_back(p);
+    return true;
+}
+
+bool RenderBackend::place(int w, int h, int& page, int& x, int& y) {
+    w += kPadding;
+    h += kPadding;
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        Page& p = pages_[i];
+        if (p.shelfX + w > p.size) {  // next shelf
+            p.shelfY += p.shelfH;
+            p.shelfX = 0;
+            p.shelfH = 0;
+        }
+        if (p.shelfY + h > p.size) continue;
+        x = p.shelfX;
+        y = p.shelfY;
+        p.shelfX += w;
+        p.shelfH = std::max(p.shelfH, h);
+        page = int(i);
+        return true;
+    }
+    if (!addPage()) return false;
+    return place(w - kPadding, h - kPadding, page, x, y);
+}
+
+SDL_Texture* RenderBackend::upload(const Sprite& s, SDL_Texture* into, const SDL_Rect* area) {
+    std::vector<Uint32> argb(std::size_t(s.width) * std::size_t(s.height));
+    SDL_ConvertPixels(s.width, s.height, SDL_PIXELFORMAT_RGBA32, s.rgba.data(), s.width * 4,
+                      SDL_PIXELFORMAT_ARGB8888, argb.data(), s.width * 4);
+    if (!into) {
+        into = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s.width, s.height);
+        if (!into) return nullptr;
+        SDL_SetTextureBlendMode(into, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(into, SDL_ScaleModeLinear);
+    }
+    SDL_UpdateTexture(into, area, argb.data(), s.width * 4);
+    return into;
+}
+
+SDL_Texture* RenderBackend::textureFor(const Sprite& s, float& u0, float& v0, float& u1, float& v1) {
+    if (!renderer_ || s.width <= 0 || s.height <= 0) return nullptr;
+    auto* st = static_cast<SpriteTexture*>(s.backendData.get());
+    if (!st || st->token != token_) {
+        auto made = std::make_shared<SpriteTexture>();
+        made->token = token_;
+        if (s.atlas && s.width <= kMaxAtlasSide && s.height <= kMaxAtlasSide) {
+            int page = 0, x = 0, y = 0;
+            if (!place(s.width, s.height, page, x, y)) return nullptr;
+            SDL_Rect r{x, y, s.width, s.height};
+            upload(s, pages_[std::size_t(page)].texture, &r);
+            const float size = float(pages_[std::size_t(page)].size);
+            made->texture = pages_[std::size_t(page)].texture;
+            // Exact texel edges: SDL's software renderer turns upright quads
+            // into whole-pixel source rectangles. The padding around each
+            // slot is transparent, so edge samples bleed nothing visible.
+            made->u0 = float(x) / size;
+            made->v0 = float(y) / size;
+            made->u1 = float(x + s.width) / size;
+            made->v1 = float(y + s.height) / size;
+        } else {
+            made->texture = upload(s, nullptr, nullptr);
+            made->owned = true;
+            if (!made->texture) return nullptr;
+        }
+        s.backendData = made;
+        st = made.get();
+    }
+    u0 = st->u0;
+    v0 = st->v0;
+    u1 = st->u1;
+    v1 = st->v1;
+    return st->texture;
+}
+
+SDL_Texture* RenderBackend::whiteTexel(float& u, float& v) {
+    if (pages_.empty()) return nullptr;
+    u = whiteU_;
+    v = whiteV_;
+    return pages_.front().texture;
+}
+
+}  // namespace vx

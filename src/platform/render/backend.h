@@ -1,0 +1,78 @@
+// The SDL side of rendering: the window or offscreen surface, the renderer,
+// sprite textures (atlas pages for small sprites, own textures for the rest)
+// and geometry submission. Only render/, ui/, input/ and app/ include this.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/render_service.h"
+
+namespace vx {
+
+struct Sprite;
+
+class RenderBackend {
+public:
+    ~RenderBackend();
+
+    bool openOffscreen(int width, int height, std::string& error);
+    bool openWindow(const WindowSettings& settings, std::string& error);
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    SDL_Window* window() const { return window_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Re-reads the output size (window resized).
+    void refreshSize();
+    Vec2 pointScale() const;
+    void toggleFullscreen();
+
+    void clear(Color c);
+    // Sends every batch of the list; returns the number of submissions.
+    int submit(const DrawList& list);
+    void present();
+    // Reads the current target's pixels (RGBA8, top row first).
+    bool readPixels(FrameImage& out);
+
+    // Texture and uv rectangle (u0, v0 top-left .. u1, v1 bottom-right) for a
+    // sprite, uploading it on first use; null when it cannot be made.
+    SDL_Texture* textureFor(const Sprite& sprite, float& u0, float& v0, float& u1, float& v1);
+    // A white texel (for untextured shapes) on the first atlas page.
+    SDL_Texture* whiteTexel(float& u, float& v);
+
+    int atlasPages() const { return static_cast<int>(pages_.size()); }
+
+    // Alive while this renderer is; sprite textures check it before freeing.
+    struct Token {
+        SDL_Renderer* renderer = nullptr;
+        bool alive = true;
+    };
+
+private:
+    struct Page {
+        SDL_Texture* texture = nullptr;
+        int size = 0;
+        int shelfX = 0, shelfY = 0, shelfH = 0;
+    };
+    bool makeRenderer(SDL_Renderer* r, std::string& error);
+    bool place(int w, int h, int& page, int& x, int& y);
+    bool addPage();
+    SDL_Texture* upload(const Sprite& s, SDL_Texture* into, const SDL_Rect* area);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::shared_ptr<Token> token_;
+    std::vector<Page> pages_;
+    float whiteU_ = 0, whiteV_ = 0;
+    int width_ = 0, height_ = 0;
+    bool videoInit_ = false;
+};
+
+}  // namespace vx

@@ -1,0 +1,149 @@
+#include "platform/render/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/backend.h"
+#include "platform/render/sprite.h"
+
+namespace vx {
+
+void DrawList::clear() {
+    for (int i = 0; i < used_; ++i) {
+        batches_[std::size_t(i)].vertices.clear();
+        batches_[std::size_t(i)].indices.clear();
+    }
+    used_ = 0;
+    quads_ = 0;
+    clip_ = {};
+}
+
+void DrawList::setClip(int x, int y, int w, int h) {
+    clip_ = w < 0 ? Clip{} : Clip{x, y, w, h};
+}
+
+DrawList::Batch& DrawList::batchFor(void* texture) {
+    if (used_ > 0) {
+        Batch& last = batches_[std::size_t(used_ - 1)];
+        if (last.texture == texture && last.clip == clip_) return last;
+    }
+    if (used_ == int(batches_.size())) batches_.emplace_back();
+    Batch& b = batches_[std::size_t(used_++)];
+    b.texture = texture;
+    b.clip = clip_;
+    return b;
+}
+
+void DrawList::push(Batch& b, const Vec2 c[4], Color32 color, Vec2 t0, Vec2 t1, Vec2 t2, Vec2 t3) {
+    const int base = int(b.vertices.size());
+    const Vec2 uv[4] = {t0, t1, t2, t3};
+    Vec2 p[4];
+    for (int i = 0; i < 4; ++i) p[i] = toPixels.apply(c[i]);
+    int order[4] = {0, 1, 2, 3};
+    // SDL's software renderer draws an upright rectangle as a fast copy, but
+    // only recognises it when the two triangles share the top-left to
+    // bottom-right diagonal; put such quads in top-left, top-right,
+    // bottom-right, bottom-left order so they qualify.
+    bool upright = true;
+    for (int i = 0; i < 4; ++i) {
+        const Vec2& a = p[i];
+        const Vec2& n = p[(i + 1) % 4];
+        upright = upright && (a.x == n.x) != (a.y == n.y);
+    }
+    if (upright) {
+        float minX = std::min({p[0].x, p[1].x, p[2].x, p[3].x}), minY = std::min({p[0].y, p[1].y, p[2].y, p[3].y});
+        for (int i = 0; i < 4; ++i) {
+            bool left = p[i].x == minX, top = p[i].y == minY;
+            order[top ? (left ? 0 : 1) : (left ? 3 : 2)] = i;
+        }
+    }
+    for (int k = 0; k < 4; ++k) {
+        int i = order[k];
+        b.vertices.push_back({p[i].x, p[i].y, color, uv[i].x, uv[i].y});
+    }
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : idx) b.indices.push_back(base + i);
+    ++quads_;
+}
+
+void DrawList::quad(const Sprite& sprite, const Vec2 corners[4], Color32 color, bool flipX, bool flipY) {
+    // A flip swaps the picture's edges: uv ranges run backwards.
+    quadPart(sprite, corners, {flipX ? 1.0f : 0.0f, flipY ? 1.0f : 0.0f}, {flipX ? 0.0f : 1.0f, flipY ? 0.0f : 1.0f},
+             color);
+}
+
+void DrawList::quadPart(const Sprite& sprite, const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax, Color32 color) {
+    if (!backend_ || color.a == 0) return;
+    float u0, v0, u1, v1;
+    SDL_Texture* tex = backend_->textureFor(sprite, u0, v0, u1, v1);
+    if (!tex) return;
+    // Sprite uv (0..1, y up) -> texture uv (y down).
+    auto map = [&](float x, float y) { return Vec2{u0 + (u1 - u0) * x, v1 + (v0 - v1) * y}; };
+    push(batchFor(tex), corners, color, map(uvMin.x, uvMin.y), map(uvMax.x, uvMin.y), map(uvMax.x, uvMax.y),
+         map(uvMin.x, uvMax.y));
+}
+
+void DrawList::fillQuad(const Vec2 corners[4], Color32 color) {
+    if (!backend_ || color.a == 0) return;
+    float u, v;
+    SDL_Texture* tex = backend_->whiteTexel(u, v);
+    if (!tex) return;
+    Vec2 t{u, v};
+    push(batchFor(tex), corners, color, t, t, t, t);
+}
+
+void DrawList::fillRect(Vec2 min, Vec2 max, Color32 color) {
+    const Vec2 c[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
+    fillQuad(c, color);
+}
+
+void DrawList::fillPolygon(const Vec2* points, int count, Color32 color) {
+    if (!backend_ || count < 3 || color.a == 0) return;
+    float u, v;
+    SDL_Texture* tex = backend_->whiteTexel(u, v);
+    if (!tex) return;
+    Batch& b = batchFor(tex);
+    const int base = int(b.vertices.size());
+    for (int i = 0; i < count; ++i) {
+        Vec2 p = toPixels.apply(points[i]);
+        b.vertices.push_back({p.x, p.y, color, u, v});
+    }
+    for (int i = 1; i + 1 < count; ++i) {
+        b.indices.push_back(base);
+        b.indices.push_back(base + i);
+        b.indices.push_back(base + i + 1);
+    }
+}
+
+void DrawList::fillCircle(Vec2 c, float r, Color32 color, int segments) {
+    std::vector<Vec2> pts(std::size_t(std::max(segments, 3)));
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        float a = 2 * kPi * float(i) / float(pts.size());
+        pts[i] = {c.x + r * std::cos(a), c.y + r * std::sin(a)};
+    }
+    fillPolygon(pts.data(), int(pts.size()), color);
+}
+
+void DrawList::line(Vec2 a, Vec2 b, float thickness, Color32 color) {
+    Vec2 d = (b - a).normalized();
+    if (d == Vec2{}) return;
+    Vec2 n{-d.y * thickness / 2, d.x * thickness / 2};
+    const Vec2 c[4] = {a - n, b - n, b + n, a + n};
+    fillQuad(c, color);
+}
+
+void DrawList::polyline(const Vec2* p, int count, bool closed, float thickness, Color32 color) {
+    for (int i = 0; i + 1 < count; ++i) line(p[i], p[i + 1], thickness, color);
+    if (closed && count > 2) line(p[count - 1], p[0], thickness, color);
+}
+
+void DrawList::circle(Vec2 c, float r, float thickness, Color32 color, int segments) {
+    std::vector<Vec2> pts(std::size_t(std::max(segments, 3)));
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        float a = 2 * kPi * float(i) / float(pts.size());
+        pts[i] = {c.x + r * std::cos(a), c.y + r * std::sin(a)};
+    }
+    polyline(pts.data(), int(pts.size()), true, thickness, color);
+}
+
+}  // namespace vx

@@ -1,0 +1,84 @@
+// DrawList: textured, coloured triangles ready for the backend, batched by
+// texture in submission order (a batch only grows while the texture and clip
+// stay the same, so draw order is kept exactly).
+//
+// Points are given in the list's space (world units or screen pixels, y up)
+// and mapped to target pixels (y down) by `toPixels`. Untextured shapes use a
+// white texel of the first atlas page, so they batch with atlas sprites.
+// The shape primitives double as the drawing set of debug overlays.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/transform.h"
+
+namespace vx {
+
+struct Sprite;
+class RenderBackend;
+
+// Same layout as the backend's vertex (position, colour, texture coordinate).
+struct DrawVertex {
+    float x, y;
+    Color32 color;
+    float u, v;
+};
+
+class DrawList {
+public:
+    explicit DrawList(RenderBackend* backend = nullptr) : backend_(backend) {}
+
+    // List space -> target pixels.
+    Affine2 toPixels;
+
+    // One textured quad: corners bottom-left, bottom-right, top-right,
+    // top-left in list space; the sprite's whole picture is mapped on it.
+    void quad(const Sprite& sprite, const Vec2 corners[4], Color32 color, bool flipX = false,
+              bool flipY = false);
+    // A quad showing the part [uvMin, uvMax] (0..1, y up) of the sprite.
+    void quadPart(const Sprite& sprite, const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax, Color32 color);
+    void fillRect(Vec2 min, Vec2 max, Color32 color);
+    void fillQuad(const Vec2 corners[4], Color32 color);
+    // A convex polygon.
+    void fillPolygon(const Vec2* points, int count, Color32 color);
+    void fillCircle(Vec2 center, float radius, Color32 color, int segments = 24);
+    void line(Vec2 a, Vec2 b, float thickness, Color32 color);
+    void polyline(const Vec2* points, int count, bool closed, float thickness, Color32 color);
+    void circle(Vec2 center, float radius, float thickness, Color32 color, int segments = 24);
+
+    // Clip rectangle in target pixels (x, y from the top-left); none: w < 0.
+    void setClip(int x, int y, int w, int h);
+    void clearClip() { setClip(0, 0, -1, -1); }
+
+    void clear();
+    bool empty() const { return used_ == 0; }
+    RenderBackend* backend() const { return backend_; }
+    void setBackend(RenderBackend* b) { backend_ = b; }
+
+    struct Clip {
+        int x = 0, y = 0, w = -1, h = -1;
+        bool operator==(const Clip&) const = default;
+    };
+    struct Batch {
+        void* texture = nullptr;
+        Clip clip;
+        std::vector<DrawVertex> vertices;
+        std::vector<int> indices;
+    };
+    int batchCount() const { return used_; }
+    const Batch& batch(int i) const { return batches_[static_cast<std::size_t>(i)]; }
+    int quadCount() const { return quads_; }
+
+private:
+    Batch& batchFor(void* texture);
+    void push(Batch& b, const Vec2 corners[4], Color32 color, Vec2 uv0, Vec2 uv1, Vec2 uv2, Vec2 uv3);
+    RenderBackend* backend_;
+    std::vector<Batch> batches_;
+    int used_ = 0;
+    int quads_ = 0;
+    Clip clip_;
+};
+
+}  // namespace vx

@@ -1,0 +1,141 @@
+// The render service: draws the world in frame phase 6.
+//
+// Each frame with an output attached: clear with the main camera's
+// background, world sprites and particle systems in sortingOrder through the
+// main camera, UI canvases in their sort order, then the debug overlay (if a
+// drawer is installed). Without an output nothing is drawn, but the screen
+// size (used by cameras, canvases and pointer input) still reads as the
+// default 1280 x 720, so worlds in tests behave like a real screen.
+//
+// Outputs:
+//   window     a resizable SDL window (high-DPI aware; screen pixels are the
+//              drawable's pixels, not window points); vsync by default;
+//   offscreen  a software target on a memory surface (headless runs, tests,
+//              benchmarks). The same drawing code serves both.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/service.h"
+
+namespace vx {
+
+struct Sprite;
+class SpriteRenderer;
+class ParticleSystem;
+class DrawList;
+class RenderBackend;
+
+struct WindowSettings {
+    std::string title = "Vorlix";
+    int width = 1280;
+    int height = 720;
+    bool vsync = true;
+    bool fullscreen = false;
+};
+
+// A captured frame: RGBA8, top row first.
+struct FrameImage {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    // Pixel at (x, y) with y counted from the top row.
+    Color32 at(int x, int y) const;
+};
+
+class RenderService : public Service {
+public:
+    static constexpr int kDefaultWidth = 1280;
+    static constexpr int kDefaultHeight = 720;
+
+    explicit RenderService(World& world);
+    ~RenderService() override;
+
+    // --- Output --------------------------------------------------------------
+    bool openOffscreen(int width = kDefaultWidth, int height = kDefaultHeight);
+    bool openWindow(const WindowSettings& settings = {});
+    void closeOutput();
+    bool hasOutput() const;
+    bool hasWindow() const;
+    void toggleFullscreen();
+    // Shows the drawn frame in the window (no-op offscreen).
+    void present();
+    // Follow a window resize (called by the window loop on resize events).
+    void refreshSize();
+    // Window points -> screen pixels factor (high-DPI), x and y.
+    Vec2 pointScale() const;
+
+    // Screen size in pixels (the default size without an output).
+    int screenWidth() const;
+    int screenHeight() const;
+    Vec2 screenSize() const { return {float(screenWidth()), float(screenHeight())}; }
+    // Sets the size reported without an output (tests of other resolutions).
+    void setVirtualScreenSize(int width, int height);
+
+    // --- Frame ---------------------------------------------------------------
+    void render() override;
+    // Draws one frame now (render() calls it when an output is attached).
+    void drawFrame();
+    // The last drawn frame.
+    FrameImage capture() const;
+    // Writes the last drawn frame as PNG; false (and an error line) on failure.
+    bool savePng(const std::string& path) const;
+
+    // --- Registration (components call these) ---------------------------------
+    void add(SpriteRenderer* renderer);
+    void remove(SpriteRenderer* renderer);
+    void add(ParticleSystem* system);
+    void remove(ParticleSystem* system);
+
+    // Screen-space passes drawn after the world, lowest order first (the UI
+    // event system adds the canvases as one). The list maps screen pixels
+    // (y up). Returns an id for removeScreenPass.
+    using ScreenPass = std::function<void(DrawList& screenSpace)>;
+    int addScreenPass(int order, ScreenPass pass);
+    void removeScreenPass(int id);
+
+    // Drawing after everything else, in world units through the main camera
+    // (the physics debug overlay hooks in here). Drawn while
+    // debugOverlayEnabled is set.
+    using OverlayDrawer = std::function<void(DrawList& worldSpace)>;
+    void setOverlay(OverlayDrawer drawer) { overlay_ = std::move(drawer); }
+    bool debugOverlayEnabled = false;
+
+    struct Stats {
+        int sprites = 0;
+        int particles = 0;
+        int texts = 0;
+        int batches = 0;     // geometry submissions
+        int textRenders = 0; // text rasterisations this frame
+    };
+    const Stats& lastFrameStats() const { return stats_; }
+
+    // The drawing backend (SDL types live behind it); null without output.
+    RenderBackend* backend() const;
+
+private:
+    struct ScreenPassEntry {
+        int id, order;
+        ScreenPass pass;
+    };
+    std::unique_ptr<RenderBackend> backend_;
+    std::unique_ptr<DrawList> list_;
+    std::vector<ScreenPassEntry> passes_;
+    int nextPassId_ = 1;
+    bool windowed_ = false;
+    std::vector<SpriteRenderer*> sprites_;
+    std::vector<ParticleSystem*> particles_;
+    OverlayDrawer overlay_;
+    Stats stats_;
+    int virtualWidth_ = kDefaultWidth;
+    int virtualHeight_ = kDefaultHeight;
+};
+
+// Reported screen size of the world's render service (creating it if needed).
+Vec2 screenSizeOf(World& world);
+
+}  // namespace vx

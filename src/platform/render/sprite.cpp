@@ -1,0 +1,191 @@
+#include "platform/render/sprite.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+
+namespace vx {
+
+namespace {
+
+std::atomic<std::uint64_t> nextSpriteId{1};
+
+// "name?k=v&k=v" -> name and options.
+std::string splitOptions(const std::string& path, std::map<std::string, float>& options, std::string& error) {
+    auto q = path.find('?');
+    if (q == std::string::npos) return path;
+    std::string rest = path.substr(q + 1);
+    std::size_t pos = 0;
+    while (pos <= rest.size()) {
+        std::size_t amp = rest.find('&', pos);
+        std::string item = rest.substr(pos, amp == std::string::npos ? std::string::npos : amp - pos);
+        auto eq = item.find('=');
+        float value = 0;
+        if (eq == std::string::npos) {
+            error = "sprite option \"" + item + "\" needs a value";
+        } else {
+            std::string v = item.substr(eq + 1);
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
+            if (ec != std::errc() || p != v.data() + v.size()) error = "sprite option \"" + item + "\" is not a number";
+            options[item.substr(0, eq)] = value;
+        }
+        if (amp == std::string::npos) break;
+        pos = amp + 1;
+    }
+    return path.substr(0, q);
+}
+
+float option(const std::map<std::string, float>& o, const char* key, float fallback) {
+    auto it = o.find(key);
+    return it == o.end() ? fallback : it->second;
+}
+
+float smooth(float edge, float d) { return std::clamp(0.5f - d / edge, 0.0f, 1.0f); }
+
+// Signed distance (in pixels) to each shape's outline; negative inside.
+using Distance = float (*)(float x, float y, float w, float h, float r, float t);
+
+float dRect(float x, float y, float w, float h, float, float) {
+    return std::max(std::fabs(x) - w / 2, std::fabs(y) - h / 2);
+}
+float dRoundBox(float x, float y, float w, float h, float r, float) {
+    r = std::min({r, w / 2, h / 2});
+    float qx = std::fabs(x) - (w / 2 - r), qy = std::fabs(y) - (h / 2 - r);
+    float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+float dCapsule(float x, float y, float w, float h, float, float) {
+    return dRoundBox(x, y, w, h, std::min(w, h) / 2, 0);
+}
+float dEllipse(float x, float y, float w, float h, float, float) {
+    // Distance for a circle scaled to the ellipse (exact for circles).
+    float rx = w / 2, ry = h / 2;
+    float k = std::sqrt((x * x) / (rx * rx) + (y * y) / (ry * ry));
+    return (k - 1) * std::min(rx, ry);
+}
+float dRing(float x, float y, float w, float h, float, float t) {
+    float outer = dEllipse(x, y, w, h, 0, 0);
+    float inner = -(outer + std::min(w, h) / 2 * t);
+    return std::max(outer, inner);
+}
+float dTriangle(float x, float y, float w, float h, float, float) {
+    // Apex at the top centre, base along the bottom.
+    float top = h / 2, bottom = -h / 2;
+    float e1 = bottom - y;
+    // Side edges: lines from (+-w/2, bottom) to (0, top).
+    float nx = h, ny = w / 2;
+    float len = std::sqrt(nx * nx + ny * ny);
+    float e2 = (std::fabs(x) * nx + (y - top) * ny) / len;
+    return std::max(e1, e2);
+}
+
+std::shared_ptr<Sprite> makeShape(const std::string& name, const std::map<std::string, float>& o, std::string& error) {
+    const float w = option(o, "w", 1), h = option(o, "h", 1);
+    if (w <= 0 || h <= 0) {
+        error = "shape size must be positive";
+        return nullptr;
+    }
+    float ppu = option(o, "ppu", name == "rect" ? 16.0f : 96.0f);
+    // Keep textures reasonable: at most 512 pixels on the long side.
+    ppu = std::min(ppu, 512.0f / std::max(w, h));
+    const int pw = std::max(2, int(std::lround(w * ppu)));
+    const int ph = std::max(2, int(std::lround(h * ppu)));
+    const float sx = float(pw) / w, sy = float(ph) / h;  // pixels per unit actually used
+    const float r = option(o, "r", 0.25f) * sx;
+    const float t = option(o, "t", 0.25f);
+    std::vector<std::uint8_t> px(std::size_t(pw) * std::size_t(ph) * 4, 255);
+    if (name == "gradient") {
+        for (int y = 0; y < ph; ++y)
+            for (int x = 0; x < pw; ++x) px[(std::size_t(y) * pw + x) * 4 + 3] = std::uint8_t(255 * (1.0f - float(y) / float(ph - 1)));
+    } else {
+        Distance d = nullptr;
+        if (name == "rect") d = dRect;
+        else if (name == "roundbox") d = dRoundBox;
+        else if (name == "capsule") d = dCapsule;
+        else if (name == "circle") d = dEllipse;
+        else if (name == "ring") d = dRing;
+        else if (name == "triangle") d = dTriangle;
+        if (!d) {
+            error = "unknown shape \"" + name + "\" (rect, roundbox, capsule, circle, ring, triangle, gradient)";
+            return nullptr;
+        }
+        for (int y = 0; y < ph; ++y)
+            for (int x = 0; x < pw; ++x) {
+                float cx = x + 0.5f - pw / 2.0f, cy = ph / 2.0f - (y + 0.5f);
+                float a = smooth(1.0f, d(cx, cy, float(pw), float(ph), r, t));
+                px[(std::size_t(y) * pw + x) * 4 + 3] = std::uint8_t(std::lround(a * 255));
+            }
+    }
+    // Non-square pixel ratios cannot happen by more than rounding; use x.
+    (void)sy;
+    return Sprite::fromPixels("shape:" + name, pw, ph, std::move(px), sx);
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> Sprite::fromPixels(std::string path, int width, int height, std::vector<std::uint8_t> rgba,
+                                           float pixelsPerUnit) {
+    auto s = std::make_shared<Sprite>();
+    s->path = std::move(path);
+    s->width = width;
+    s->height = height;
+    s->rgba = std::move(rgba);
+    s->pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100;
+    s->id = nextSpriteId++;
+    return s;
+}
+
+std::shared_ptr<Sprite> Sprite::load(const std::string& assetDir, const std::string& path, std::string& error) {
+    std::map<std::string, float> options;
+    std::string base = splitOptions(path, options, error);
+    if (!error.empty()) return nullptr;
+    std::shared_ptr<Sprite> s;
+    if (base.rfind("shape:", 0) == 0) {
+        s = makeShape(base.substr(6), options, error);
+    } else {
+        std::string file = assetDir + "/" + base;
+        SDL_Surface* raw = IMG_Load(file.c_str());
+        if (!raw) {
+            error = "cannot load sprite " + file + ": " + IMG_GetError();
+            return nullptr;
+        }
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        if (!rgba) {
+            error = "cannot convert sprite " + file + ": " + SDL_GetError();
+            return nullptr;
+        }
+        std::vector<std::uint8_t> px(std::size_t(rgba->w) * std::size_t(rgba->h) * 4);
+        for (int y = 0; y < rgba->h; ++y)
+            std::memcpy(px.data() + std::size_t(y) * rgba->w * 4, static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                        std::size_t(rgba->w) * 4);
+        s = fromPixels(base, rgba->w, rgba->h, std::move(px), option(options, "ppu", 100));
+        SDL_FreeSurface(rgba);
+    }
+    if (!s) return nullptr;
+    s->path = path;
+    s->pivot = {option(options, "px", 0.5f), option(options, "py", 0.5f)};
+    return s;
+}
+
+std::shared_ptr<const Sprite> AssetLoader<Sprite>::load(World& world, const std::string& path, std::string& error) {
+    return Sprite::load(world.assetDir().string(), path, error);
+}
+
+Asset<Sprite> loadSprite(World& world, const std::string& path) {
+    std::string error;
+    Asset<Sprite> a = loadAsset<Sprite>(world, path, error);
+    if (!a) log::error(error.empty() ? "sprite \"" + path + "\" could not be loaded" : error);
+    return a;
+}
+
+}  // namespace vx

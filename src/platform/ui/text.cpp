@@ -1,0 +1,244 @@
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <tuple>
+
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
+#include "platform/render/draw_list.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+
+namespace vx {
+
+VX_ENUM(TextAnchor, {{"UpperLeft", 0},
+                     {"UpperCenter", 1},
+                     {"UpperRight", 2},
+                     {"MiddleLeft", 3},
+                     {"MiddleCenter", 4},
+                     {"MiddleRight", 5},
+                     {"LowerLeft", 6},
+                     {"LowerCenter", 7},
+                     {"LowerRight", 8}});
+
+VX_COMPONENT(Text) {
+    t.field("text", &Text::text);
+    t.field("font", &Text::font);
+    t.field("fontSize", &Text::fontSize);
+    t.field("color", static_cast<Color Text::*>(&Text::color));
+    t.field("alignment", &Text::alignment);
+    t.field("outline", &Text::outline);
+    t.field("outlineColor", &Text::outlineColor);
+    t.field("outlineWidth", &Text::outlineWidth);
+    t.field("wrap", &Text::wrap);
+    t.field("raycastTarget", static_cast<bool Text::*>(&Text::raycastTarget));
+}
+
+namespace {
+
+// Open fonts by file, pixel size and outline width, for the whole process;
+// closed at exit.
+struct FontCache {
+    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
+    bool ready = false;
+    ~FontCache() {
+        for (auto& [key, f] : fonts)
+            if (f) TTF_CloseFont(f);
+        if (ready) TTF_Quit();
+    }
+};
+
+TTF_Font* openFont(const std::string& file, int size, int outline) {
+    static FontCache cache;
+    auto& fonts = cache.fonts;
+    bool& ready = cache.ready;
+    static bool reported = false;
+    if (!ready) {
+        if (TTF_Init() != 0) {
+            if (!reported) log::error(std::string("cannot start the font renderer: ") + TTF_GetError());
+            reported = true;
+            return nullptr;
+        }
+        ready = true;
+    }
+    auto key = std::make_tuple(file, size, outline);
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    std::string path = std::string(VORLIX_FONT_DIR) + "/" + file;
+    TTF_Font* f = TTF_OpenFont(path.c_str(), size);
+    if (!f) {
+        static std::map<std::string, bool> missing;
+        if (!missing[file]) log::error("cannot open font " + path + ": " + TTF_GetError());
+        missing[file] = true;
+    } else if (outline > 0) {
+        TTF_SetFontOutline(f, outline);
+    }
+    fonts[key] = f;
+    return f;
+}
+
+// RGBA8 copy of a 32-bit surface.
+std::vector<std::uint8_t> rgbaOf(SDL_Surface* s) {
+    std::vector<std::uint8_t> px(std::size_t(s->w) * std::size_t(s->h) * 4);
+    SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32, px.data(), s->w * 4);
+    return px;
+}
+
+}  // namespace
+
+struct Text::Raster {
+    std::string text, font;
+    int pixelSize = 0, outlinePx = 0, wrapPx = 0, align = 0;
+    Color32 fill, edge;
+    bool hasOutline = false;
+    float ppu = 1;
+    std::shared_ptr<Sprite> sprite;  // null: nothing to draw (empty text)
+    int width = 0, height = 0;
+};
+
+Text::Text() { raycastTarget = false; }
+Text::~Text() = default;
+
+void Text::onDestroy() { raster_.reset(); }
+
+void Text::prepare(float ppu) {
+    if (ppu <= 0) ppu = 1;
+    const int pixelSize = std::max(1, int(std::lround(float(fontSize) * ppu)));
+    const int outlinePx = outline ? std::max(1, int(std::lround(float(outlineWidth) * ppu))) : 0;
+    int wrapPx = 0;
+    if (wrap)
+        if (auto* rt = rectTransform()) wrapPx = std::max(1, int(rt->rect().width * ppu));
+    const int align = int(alignment) % 3;
+    Color32 fill = Color32::fromColor({color.r, color.g, color.b, 1});
+    Color32 edge = Color32::fromColor(outlineColor);
+    if (raster_ && raster_->text == text && raster_->font == font && raster_->pixelSize == pixelSize &&
+        raster_->outlinePx == outlinePx && raster_->wrapPx == wrapPx && raster_->align == align &&
+        raster_->fill == fill && (!outline || raster_->edge == edge))
+        return;
+
+    if (!raster_) raster_ = std::make_unique<Raster>();
+    Raster& r = *raster_;
+    r.text = text;
+    r.font = font;
+    r.pixelSize = pixelSize;
+    r.outlinePx = outlinePx;
+    r.wrapPx = wrapPx;
+    r.align = align;
+    r.fill = fill;
+    r.edge = edge;
+    r.ppu = ppu;
+    r.sprite.reset();
+    r.width = r.height = 0;
+    ++renderCount_;
+    if (text.empty()) return;
+
+    TTF_Font* f = openFont(font, pixelSize, 0);
+    if (!f) return;
+    const int wrapAlign = align == 0 ? TTF_WRAPPED_ALIGN_LEFT : align == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT;
+    TTF_SetFontWrappedAlign(f, wrapAlign);
+    const SDL_Color white{255, 255, 255, 255};
+    // One line unless wrapping or line breaks ask for more (a wrap length of
+    // 0 does not mean "no wrapping" in this SDL_ttf).
+    const bool multiline = wrapPx > 0 || text.find('\n') != std::string::npos;
+    const Uint32 wrapLength = Uint32(wrapPx > 0 ? wrapPx : 1 << 15);
+    auto render = [&](TTF_Font* font, Uint32 length) {
+        return multiline ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, length)
+                         : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    };
+    SDL_Surface* body = render(f, wrapLength);
+    if (!body) return;
+    std::vector<std::uint8_t> bodyPx = rgbaOf(body);
+    int w = body->w, h = body->h;
+    SDL_FreeSurface(body);
+
+    std::vector<std::uint8_t> out;
+    if (outlinePx > 0) {
+        TTF_Font* of = openFont(font, pixelSize, outlinePx);
+        if (of) TTF_SetFontWrappedAlign(of, wrapAlign);
+        SDL_Surface* ring = of ? render(of, wrapLength + Uint32(2 * outlinePx)) : nullptr;
+        if (ring) {
+            const int W = ring->w, H = ring->h;
+            std::vector<std::uint8_t> ringPx = rgbaOf(ring);
+            SDL_FreeSurface(ring);
+            out.assign(std::size_t(W) * std::size_t(H) * 4, 0);
+            // Outline first, then the body "over" it at the outline offset.
+            for (std::size_t i = 0; i < std::size_t(W) * H; ++i) {
+                out[i * 4 + 0] = edge.r;
+                out[i * 4 + 1] = edge.g;
+                out[i * 4 + 2] = edge.b;
+                out[i * 4 + 3] = std::uint8_t(ringPx[i * 4 + 3] * edge.a / 255);
+            }
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    int tx = x + outlinePx, ty = y + outlinePx;
+                    if (tx >= W || ty >= H) continue;
+                    std::uint8_t* d = &out[(std::size_t(ty) * W + tx) * 4];
+                    float sa = bodyPx[(std::size_t(y) * w + x) * 4 + 3] / 255.0f;
+                    if (sa <= 0) continue;
+                    float da = d[3] / 255.0f;
+                    float oa = sa + da * (1 - sa);
+                    auto mix = [&](std::uint8_t s, std::uint8_t dst) {
+                        return std::uint8_t(std::lround((s * sa + dst * da * (1 - sa)) / oa));
+                    };
+                    d[0] = mix(fill.r, d[0]);
+                    d[1] = mix(fill.g, d[1]);
+                    d[2] = mix(fill.b, d[2]);
+                    d[3] = std::uint8_t(std::lround(oa * 255));
+                }
+            w = W;
+            h = H;
+        }
+    }
+    if (out.empty()) {
+        out = std::move(bodyPx);
+        for (std::size_t i = 0; i < out.size(); i += 4) {
+            out[i] = fill.r;
+            out[i + 1] = fill.g;
+            out[i + 2] = fill.b;
+        }
+    }
+    r.sprite = Sprite::fromPixels("text:" + text, w, h, std::move(out), ppu);
+    r.sprite->atlas = false;
+    r.width = w;
+    r.height = h;
+}
+
+Vec2 Text::preferredSize() {
+    Canvas* c = gameObject().getComponentInParent<Canvas>();
+    prepare(c ? c->scaleFactor() : 1);
+    return {raster_->width / raster_->ppu, raster_->height / raster_->ppu};
+}
+
+void Text::draw(DrawList& list, float alpha) {
+    RectTransform* rt = rectTransform();
+    if (!rt) return;
+    Canvas* c = gameObject().getComponentInParent<Canvas>();
+    const float ppu = c ? c->scaleFactor() : 1;
+    prepare(ppu);
+    if (!raster_ || !raster_->sprite) return;
+    Color32 tint = Color32::fromColor({stateTint.r, stateTint.g, stateTint.b, color.a * stateTint.a * alpha});
+    if (tint.a == 0) return;
+    const Rect box = rt->rect();
+    const float w = raster_->width / ppu, h = raster_->height / ppu;
+    const int col = int(alignment) % 3, row = int(alignment) / 3;
+    Rect r;
+    r.width = w;
+    r.height = h;
+    r.x = col == 0 ? box.x : col == 1 ? box.x + (box.width - w) / 2 : box.x + box.width - w;
+    r.y = row == 0 ? box.y + box.height - h : row == 1 ? box.y + (box.height - h) / 2 : box.y;
+    Vec2 q[4];
+    screenQuad(*rt, r, q);
+    // Unrotated, unscaled labels land on whole pixels so they stay crisp.
+    Affine2 m = rt->transform().localToWorld();
+    if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && std::fabs(m.a - ppu) < 1e-4f && std::fabs(m.d - ppu) < 1e-4f) {
+        Vec2 snap{std::round(q[0].x) - q[0].x, std::round(q[0].y) - q[0].y};
+        for (Vec2& p : q) p += snap;
+    }
+    list.quad(*raster_->sprite, q, tint);
+}
+
+}  // namespace vx

@@ -1,0 +1,7 @@
+#include "weapons/PickUpWeapon.h"
+
+#include "platform/data/registry.h"
+
+void PickUpWeapon::_freeWeapon() {}
+
+VX_COMPONENT(PickUpWeapon) {}
