@@ -49,10 +49,14 @@ RunResult runHeadless(const Options& o, const std::string& scene, std::uint64_t 
     if (!render.openOffscreen(vx::RenderService::kDefaultWidth, vx::RenderService::kDefaultHeight)) return r;
     if (!loadFirstScene(world, scene, r.scene)) return r;
     vx::VirtualClock clock;
-    while (!limitReached(o, world, r.frames, true)) {
+    MatchRun match(o, world);
+    bool done = limitReached(o, world, r.frames, true);
+    while (!done) {
         world.frame(clock.nextFrameDelta());
         ++r.frames;
+        done = match.frameDone(r.frames, true);
     }
+    r.match = match.stats();
     r.seconds = world.time().realtimeSinceStartup();
     writeScreenshot(o, world);
     world.prefs().save();

@@ -22,12 +22,16 @@ RunResult runWindow(const Options& o, const std::string& scene, std::uint64_t se
     vx::SdlInput events(input, render);
     if (!loadFirstScene(world, scene, r.scene)) return r;
     vx::RealClock clock;
-    while (!limitReached(o, world, r.frames, false)) {
+    MatchRun match(o, world);
+    bool done = limitReached(o, world, r.frames, false);
+    while (!done) {
         if (!events.pump()) break;
         world.frame(clock.nextFrameDelta());  // draws and presents in its render phase
         ++r.frames;
         if (input.keyDown(vx::Key::F11)) render.toggleFullscreen();
+        done = match.frameDone(r.frames, false);
     }
+    r.match = match.stats();
     r.seconds = world.time().realtimeSinceStartup();
     writeScreenshot(o, world);
     world.prefs().save();
