@@ -47,6 +47,8 @@ RunResult runHeadless(const Options& o, const std::string& scene, std::uint64_t 
     RunResult r;
     auto& render = world.service<vx::RenderService>();
     if (!render.openOffscreen(vx::RenderService::kDefaultWidth, vx::RenderService::kDefaultHeight)) return r;
+    attachDebugOverlay(world);
+    render.debugOverlayEnabled = o.debugPhysics;
     if (!loadFirstScene(world, scene, r.scene)) return r;
     vx::VirtualClock clock;
     MatchRun match(o, world);
@@ -54,6 +56,7 @@ RunResult runHeadless(const Options& o, const std::string& scene, std::uint64_t 
     while (!done) {
         world.frame(clock.nextFrameDelta());
         ++r.frames;
+        if (!afterFrame(world)) break;
         done = match.frameDone(r.frames, true);
     }
     r.match = match.stats();

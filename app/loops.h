@@ -35,6 +35,12 @@ bool limitReached(const Options& o, const vx::World& world, long frames, bool he
 // Writes the frame as --screenshot asks (nothing when it is not given).
 void writeScreenshot(const Options& o, vx::World& world);
 
+// Lets the renderer draw the physics debug view (while its overlay is on).
+void attachDebugOverlay(vx::World& world);
+// After each frame: writes the screenshots the game asked for; false once the
+// game asked to quit.
+bool afterFrame(vx::World& world);
+
 RunResult runHeadless(const Options& o, const std::string& scene, std::uint64_t seed);
 RunResult runWindow(const Options& o, const std::string& scene, std::uint64_t seed);
 

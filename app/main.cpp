@@ -17,3 +17,12 @@ int main(int argc, char** argv) {
     }
     return app::run(*options);
 }
+
+// Leak checking (sanitizer builds): the desktop bus library keeps a buffer for
+// the life of the process that SDL 2.26 gives no way to release, and the GL
+// drivers a window loads are unloaded before the check can name them.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }

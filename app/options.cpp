@@ -18,6 +18,7 @@ const char* usage() {
            "  --prefs-dir DIR     keep preferences in DIR\n"
            "  --assets DIR        read assets from DIR\n"
            "  --screenshot PATH   write the last frame as a PNG\n"
+           "  --debug-physics     draw colliders, joints and contact points (F3 in the window)\n"
            "  --write-schema PATH write the JSON Schema of scene files and exit\n"
            "  --help              this text\n";
 }
@@ -48,6 +49,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--all-scenes") o.allScenes = true;
+        else if (a == "--debug-physics") o.debugPhysics = true;
         else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
         else if (a == "--prefs-dir") { if (!value(o.prefsDir)) return std::nullopt; }
         else if (a == "--assets") { if (!value(o.assetDir)) return std::nullopt; }

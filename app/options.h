@@ -14,6 +14,7 @@ struct Options {
     bool help = false;
     bool autoplay = false;
     bool allScenes = false;
+    bool debugPhysics = false;
     std::string scene;
     std::optional<long> frames;
     std::optional<double> seconds;

@@ -1,5 +1,5 @@
 // Windowed: a real window, the real clock, SDL events as input. F11 toggles
-// fullscreen; closing the window ends the run.
+// fullscreen, F3 the debug overlay; closing the window ends the run.
 #include "app/loops.h"
 
 #include "platform/core/log.h"
@@ -20,6 +20,8 @@ RunResult runWindow(const Options& o, const std::string& scene, std::uint64_t se
     if (!render.openWindow(ws)) return r;
     auto& input = world.service<vx::Input>();
     vx::SdlInput events(input, render);
+    attachDebugOverlay(world);
+    render.debugOverlayEnabled = o.debugPhysics;
     if (!loadFirstScene(world, scene, r.scene)) return r;
     vx::RealClock clock;
     MatchRun match(o, world);
@@ -28,7 +30,9 @@ RunResult runWindow(const Options& o, const std::string& scene, std::uint64_t se
         if (!events.pump()) break;
         world.frame(clock.nextFrameDelta());  // draws and presents in its render phase
         ++r.frames;
+        if (!afterFrame(world)) break;
         if (input.keyDown(vx::Key::F11)) render.toggleFullscreen();
+        if (input.keyDown(vx::Key::F3)) render.debugOverlayEnabled = !render.debugOverlayEnabled;
         done = match.frameDone(r.frames, false);
     }
     r.match = match.stats();

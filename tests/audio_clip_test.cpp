@@ -3,6 +3,7 @@
 #include "platform/audio/synth.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -23,29 +24,13 @@ namespace fs = std::filesystem;
 // Each test gets an empty asset folder and a record of the error lines.
 class AudioClipTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("vorlix-audio-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "sounds");
-        oldSink_ = vx::log::setSink([this](vx::log::Level level, std::string_view line) {
-            if (level == vx::log::Level::Error) errors_.emplace_back(line);
-        });
-    }
-    void TearDown() override {
-        vx::log::setSink(std::move(oldSink_));
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    vx::WorldOptions options() const {
-        vx::WorldOptions o;
-        o.assetDir = dir_;
-        return o;
-    }
+    void SetUp() override { fs::create_directories(dir_ / "sounds"); }
+    vx::WorldOptions options() const { return scratch_.assets(); }
 
-    fs::path dir_;
-    std::vector<std::string> errors_;
-    vx::log::Sink oldSink_;
+    vxtest::ScratchDir scratch_{"audio"};
+    vxtest::LogCapture log_;
+    const fs::path& dir_ = scratch_.path;
+    std::vector<std::string>& errors_ = log_.errors;
 };
 
 double rms(const vx::AudioClip& c) {

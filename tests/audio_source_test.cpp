@@ -2,6 +2,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -214,10 +215,8 @@ TEST(AudioBackendTest, WindowWorldUsesTheMixerOrFallsBackWithOneWarning) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.driver);
         std::vector<std::string> warnings, errors;
-        auto old = vx::log::setSink([&](vx::log::Level level, std::string_view line) {
-            if (level == vx::log::Level::Warning) warnings.emplace_back(line);
-            if (level == vx::log::Level::Error) errors.emplace_back(line);
-        });
+        {
+        vxtest::LogCapture log;
         ::setenv("SDL_AUDIODRIVER", c.driver, 1);
         {
             vx::WorldOptions o;
@@ -239,7 +238,9 @@ TEST(AudioBackendTest, WindowWorldUsesTheMixerOrFallsBackWithOneWarning) {
             EXPECT_FALSE(src->isPlaying());
         }
         ::unsetenv("SDL_AUDIODRIVER");
-        vx::log::setSink(std::move(old));
+        warnings = log.warnings;
+        errors = log.errors;
+        }
         EXPECT_EQ(warnings.size(), c.warnings);
         EXPECT_TRUE(errors.empty());
         if (c.warnings) {

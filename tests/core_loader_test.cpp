@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/data/loader.h"
 #include "support/recorder.h"
+#include "support/scratch.h"
 
 using namespace vx;
 using vxtest::Recorder;
@@ -48,35 +49,14 @@ VX_COMPONENT(Kinds) {
     t.field("rec", &Kinds::rec);
 }
 
-// Collects error lines while alive.
-struct ErrorLines {
-    std::vector<std::string> lines;
-    ErrorLines() {
-        log::setQuiet(true);
-        log::setSink([this](log::Level l, std::string_view m) {
-            if (l == log::Level::Error) lines.emplace_back(m);
-        });
-    }
-    ~ErrorLines() {
-        log::setSink(nullptr);
-        log::setQuiet(false);
-    }
+// Error lines of one load, and a temporary asset folder with templates.
+struct ErrorLines : vxtest::LogCapture {
+    std::vector<std::string>& lines = errors;
 };
 
-// A temporary asset folder with templates.
-struct Assets {
-    fs::path dir = fs::temp_directory_path() / ("vorlix-assets-" + std::to_string(::getpid()));
-    Assets() { fs::create_directories(dir / "resources/Fix"); }
-    ~Assets() { fs::remove_all(dir); }
-    void write(const std::string& rel, const std::string& text) {
-        fs::create_directories((dir / rel).parent_path());
-        std::ofstream(dir / rel) << text;
-    }
-    WorldOptions options() const {
-        WorldOptions o;
-        o.assetDir = dir;
-        return o;
-    }
+struct Assets : vxtest::ScratchDir {
+    Assets() : ScratchDir("assets") {}
+    vx::WorldOptions options() const { return assets(); }
 };
 
 }  // namespace
@@ -221,17 +201,20 @@ TEST(Loader, TemplatesVariantsOverridesAndCycles) {
 
 TEST(Loader, SchemaIsUpToDateWithTheRegistry) {
     // The committed schema is what editors validate against; it must describe
-    // every registered component and field. Regenerate it with
+    // every component and field the program registers. Regenerate it with
     //   vorlix --write-schema assets/schema/scene.schema.json
     std::ifstream in(std::string(VORLIX_ASSET_DIR) + "/schema/scene.schema.json");
     ASSERT_TRUE(in) << "assets/schema/scene.schema.json is missing";
     nlohmann::json committed = nlohmann::json::parse(in);
-    nlohmann::json generated = loader::schema();
+    vxtest::ScratchDir scratch("schema");
+    fs::path out = scratch.path / "schema.json";
+    std::string command = std::string(VORLIX_BINARY) + " --write-schema " + out.string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream gen(out);
+    nlohmann::json generated = nlohmann::json::parse(gen);
     for (auto& [name, def] : generated["$defs"].items()) {
-        if (name.rfind("component.", 0) != 0) continue;
-        // Test-only components are not in the program's schema.
-        if (name == "component.Kinds" || name == "component.Recorder") continue;
         ASSERT_TRUE(committed["$defs"].contains(name)) << name << " is not in the committed schema";
         EXPECT_EQ(committed["$defs"][name], def) << name << " differs from the committed schema";
     }
+    EXPECT_EQ(committed, generated);
 }

@@ -7,6 +7,7 @@
 
 #include "platform/core/log.h"
 #include "support/recorder.h"
+#include "support/scratch.h"
 
 using namespace vx;
 using vxtest::Recorder;
@@ -88,18 +89,13 @@ TEST(Instantiate, ReferencesInsideTheCopyPointIntoTheCopy) {
 }
 
 TEST(Scenes, LoadTakesEffectAtEndOfFrameAndKeptObjectsSurvive) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("vorlix-scenes-" + std::to_string(::getpid()));
-    fs::create_directories(dir / "scenes");
-    auto write = [&](const fs::path& p, const char* text) { std::ofstream(p) << text; };
-    write(dir / "build.json", R"({"scenes": ["Start", "Level_1"]})");
-    write(dir / "scenes/Start.json", R"({"objects": [{"name": "Menu", "components": [{"type": "Recorder"}]},
-                                                      {"name": "Keeper", "components": [{"type": "Recorder"}]},
-                                                      {"name": "Hud", "components": [{"type": "Recorder"}]}]})");
-    write(dir / "scenes/Level_1.json", R"({"objects": [{"name": "Arena"}]})");
-    WorldOptions o;
-    o.assetDir = dir;
-    World w(o);
+    vxtest::ScratchDir dir("scenes");
+    dir.write("build.json", R"({"scenes": ["Start", "Level_1"]})");
+    dir.write("scenes/Start.json", R"({"objects": [{"name": "Menu", "components": [{"type": "Recorder"}]},
+                                                   {"name": "Keeper", "components": [{"type": "Recorder"}]},
+                                                   {"name": "Hud", "components": [{"type": "Recorder"}]}]})");
+    dir.write("scenes/Level_1.json", R"({"objects": [{"name": "Arena"}]})");
+    World w(dir.assets());
     ASSERT_TRUE(w.loadSceneNow("Start"));
     EXPECT_EQ(w.activeSceneIndex(), 0);
     Ref<GameObject> keeper(w.find("Keeper"));
@@ -118,5 +114,4 @@ TEST(Scenes, LoadTakesEffectAtEndOfFrameAndKeptObjectsSurvive) {
     std::vector<std::string> expected = {"Menu.update", "Keeper.update", "Hud.update",
                                          "Menu.disable", "Hud.disable", "Menu.destroy", "Hud.destroy"};
     EXPECT_EQ(vxtest::calls(), expected);
-    fs::remove_all(dir);
 }

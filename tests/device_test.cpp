@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,26 +19,14 @@ namespace fs = std::filesystem;
 // A headless world's device, a scratch folder and a record of warning lines.
 class DeviceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("vorlix-device-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        oldSink_ = vx::log::setSink([this](vx::log::Level level, std::string_view line) {
-            (level == vx::log::Level::Error ? errors_ : warnings_).emplace_back(line);
-        });
-    }
-    void TearDown() override {
-        vx::log::setSink(std::move(oldSink_));
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     vx::Device& device() { return w.service<vx::Device>(); }
 
     vx::World w;
-    fs::path dir_;
-    std::vector<std::string> warnings_, errors_;
-    vx::log::Sink oldSink_;
+    vxtest::ScratchDir scratch_{"device"};
+    vxtest::LogCapture log_;
+    const fs::path& dir_ = scratch_.path;
+    std::vector<std::string>& warnings_ = log_.warnings;
+    std::vector<std::string>& errors_ = log_.errors;
 };
 
 TEST_F(DeviceTest, ShareKeepsTheTextAndShowsANoticeForAWhile) {

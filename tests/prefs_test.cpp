@@ -1,6 +1,7 @@
 #include "platform/prefs/prefs.h"
 
 #include "platform/core/log.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -41,28 +42,13 @@ void writeAll(const fs::path& p, std::string_view text) {
 // Each test gets its own empty folder and a log sink that records error lines.
 class PrefsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        static std::atomic<int> serial{0};
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("vorlix-prefs-" + std::string(info->name()) + "-" +
-                                            std::to_string(::getpid()) + "-" + std::to_string(serial++));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        oldSink_ = vx::log::setSink([this](vx::log::Level level, std::string_view line) {
-            if (level == vx::log::Level::Error) errors_.emplace_back(line);
-        });
-    }
-    void TearDown() override {
-        vx::log::setSink(std::move(oldSink_));
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    vxtest::ScratchDir scratch_{"prefs"};
+    vxtest::LogCapture log_;
+    const fs::path& dir_ = scratch_.path;
+    std::vector<std::string>& errors_ = log_.errors;
 
     fs::path file() const { return dir_ / "prefs.json"; }
 
-    fs::path dir_;
-    std::vector<std::string> errors_;
-    vx::log::Sink oldSink_;
 };
 
 std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
@@ -339,7 +325,9 @@ TEST_F(PrefsTest, FailedSaveReportsOnceAndLeavesTheOldFile) {
 // torn or mixed file cannot pass the check; it is small enough that a save
 // often completes between two kills.
 std::string payloadFor(int counter) {
-    const std::string unit = "<" + std::to_string(counter) + "|\"\\\n\xc3\xa9>";
+    std::string unit = "<";
+    unit += std::to_string(counter);
+    unit += "|\"\\\n\xc3\xa9>";
     const std::size_t length = 4000 + static_cast<std::size_t>(counter) * 7919 % 8000;
     std::string s;
     s.reserve(length + unit.size());

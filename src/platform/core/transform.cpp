@@ -127,9 +127,12 @@ void Transform::setPositionAndRotation(Vec3 p, float deg) {
     notifyWritten();
 }
 
+// Runs for every moving body after every physics step: only the parent's
+// matrix is needed (the local z stays as it is).
 void Transform::setPoseFromPhysics(Vec2 worldPos, float worldRotationDeg) {
-    Vec3 p = worldToLocalPosition(*this, {worldPos.x, worldPos.y, position().z});
-    localPosition_ = {p.x, p.y, localPosition_.z};
+    Transform* parent = this->parent();
+    Vec2 local = parent ? parent->localToWorld().inverse().apply(worldPos) : worldPos;
+    localPosition_ = {local.x, local.y, localPosition_.z};
     localRotation_ = worldToLocalRotation(*this, worldRotationDeg);
 }
 

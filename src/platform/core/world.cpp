@@ -23,7 +23,15 @@ World::~World() {
     destroyTrees(roots());
     scheduler_->stopAll();
     compact();
-    services_.clear();
+    // Services go last-made first, each unfindable before it is destroyed.
+    while (!services_.empty()) {
+        for (auto it = serviceIndex_.begin(); it != serviceIndex_.end(); ++it)
+            if (it->second == services_.size() - 1) {
+                serviceIndex_.erase(it);
+                break;
+            }
+        services_.pop_back();
+    }
 }
 
 Prefs& World::prefs() {

@@ -169,7 +169,10 @@ void Input::apply(const InputEvent& e) {
             if (e.pad >= 0 && e.pad < kPads) {
                 bool down = e.type == T::GamepadButtonDown;
                 auto& b = pads_[std::size_t(e.pad)].buttons[std::size_t(e.button)];
-                if (down && !b && (e.button == GamepadButton::Back || e.button == GamepadButton::B)) back_ = true;
+                if (down && !b && (e.button == GamepadButton::Back || e.button == GamepadButton::B)) {
+                    back_ = true;
+                    down_[index(Key::Escape)] = true;
+                }
                 b = down;
             }
             break;

@@ -22,14 +22,18 @@ inline Joint* jointOf(const b2Joint* j) {
 
 // One contact event between two colliders, recorded from Box2D's callbacks
 // (begin, end) or from the contact list after a step (stay). Side A and B are
-// Box2D's fixture order; `normal` points from A to B.
+// Box2D's fixture order; `normal` points from A to B. A collider or body that
+// is destroyed while an event names it is cleared from the event (see
+// Physics::forget), so the pointers are either live or null.
 struct Physics::Event {
     enum Kind : std::uint8_t { Begin, Stay, End };
     Kind kind = Begin;
     bool trigger = false;
     int pointCount = 0;
-    Ref<Collider> a, b;
-    Ref<RigidBody> bodyA, bodyB;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    RigidBody* bodyA = nullptr;
+    RigidBody* bodyB = nullptr;
     Vec2 normal;
     Vec2 points[b2_maxManifoldPoints];
     float separations[b2_maxManifoldPoints] = {};

@@ -45,6 +45,7 @@ Collider::~Collider() {
         physics_->detachCollider(*this);
         physics_->removeCollider(*this);
         physics_->forgetPairs(*this);
+        physics_->forget(this);
     }
 }
 
@@ -65,7 +66,9 @@ void Collider::onDisable() {
     p.removeCollider(*this);
 }
 
-void Collider::onDestroy() { physics().forgetPairs(*this); }
+void Collider::onDestroy() {
+    if (physics_) physics_->forgetPairs(*this);
+}
 
 void Collider::setTrigger(bool trigger) {
     if (trigger == isTrigger_) return;
@@ -167,6 +170,7 @@ void Physics::attachCollider(Collider& c) {
 }
 
 void Physics::detachCollider(Collider& c) {
+    if (!kinematicPairs_.empty()) endKinematicPairs(c);
     if (c.fixture_) {
         b2Body* body = c.fixture_->GetBody();
         b2Fixture* f = c.fixture_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/physics/b2_glue.h"
@@ -83,27 +84,26 @@ struct JointFactory {
         b2Vec2 localB = conn ? toB2(toBodyLocal(conn->gameObject(), j.connectedAnchor_))
                              : b->GetLocalPoint(toB2(j.connectedAnchor_));
 
-        b2Joint* made = nullptr;
-        if (auto* fixed = dynamic_cast<FixedJoint*>(&j)) {
-            b2WeldJointDef def;
+        // What both kinds of joint share.
+        auto common = [&](auto& def) {
             def.bodyA = a;
             def.bodyB = b;
             def.localAnchorA = localA;
             def.localAnchorB = localB;
             def.referenceAngle = j.referenceAngle_;
             def.collideConnected = j.enableCollision_;
+        };
+        b2Joint* made = nullptr;
+        if (auto* fixed = dynamic_cast<FixedJoint*>(&j)) {
+            b2WeldJointDef def;
+            common(def);
             if (fixed->frequency_ > 0)
                 angularSpring(fixed->frequency_, fixed->dampingRatio_, a, b, def.stiffness, def.damping);
             def.userData.pointer = reinterpret_cast<std::uintptr_t>(&j);
             made = p.world_->CreateJoint(&def);
         } else if (auto* hinge = dynamic_cast<HingeJoint*>(&j)) {
             b2RevoluteJointDef def;
-            def.bodyA = a;
-            def.bodyB = b;
-            def.localAnchorA = localA;
-            def.localAnchorB = localB;
-            def.referenceAngle = j.referenceAngle_;
-            def.collideConnected = j.enableCollision_;
+            common(def);
             def.enableLimit = hinge->useLimits_;
             def.lowerAngle = std::min(hinge->lowerAngle_, hinge->upperAngle_) * kDeg2Rad;
             def.upperAngle = std::max(hinge->lowerAngle_, hinge->upperAngle_) * kDeg2Rad;
@@ -160,6 +160,10 @@ void Joint::settingsChanged() {
     p.jointsDirty_ = true;
 }
 
+void Joint::springChanged() {
+    if (joint_) physics().springsDirty_ = true;
+}
+
 void Joint::setConnectedBody(RigidBody* body) {
     if (connectedBody_.get() == body && (body || !connectedBody_.block())) return;
     connectedBody_.reset(body);
@@ -195,9 +199,15 @@ float Joint::reactionTorque() const {
     return joint_->GetReactionTorque(1.0f / physics_->lastDt_);
 }
 
-void FixedJoint::setFrequency(float hz) { frequency_ = std::max(0.0f, hz); }
+void FixedJoint::setFrequency(float hz) {
+    frequency_ = std::max(0.0f, hz);
+    springChanged();
+}
 
-void FixedJoint::setDampingRatio(float ratio) { dampingRatio_ = std::max(0.0f, ratio); }
+void FixedJoint::setDampingRatio(float ratio) {
+    dampingRatio_ = std::max(0.0f, ratio);
+    springChanged();
+}
 
 void HingeJoint::setUseLimits(bool on) {
     useLimits_ = on;
@@ -224,6 +234,10 @@ float HingeJoint::jointSpeed() const {
 
 void Physics::createJoint(Joint& j) {
     if (j.joint_ || j.broken_) return;
+    if (!j.warned_ && !j.body()) {
+        j.warned_ = true;
+        log::warning("joint on \"" + j.gameObject().name() + "\" has no rigid body on its object; it stays inactive");
+    }
     j.joint_ = JointFactory::make(*this, j);
 }
 
@@ -239,7 +253,11 @@ void Physics::createPendingJoints() {
     for (std::size_t i = 0; i < joints_.size(); ++i) createJoint(*joints_[i]);
 }
 
+// Spring stiffness follows the bodies' inertia; recomputed when a mass or
+// spring setting changed.
 void Physics::updateSprings() {
+    if (!springsDirty_) return;
+    springsDirty_ = false;
     for (Joint* j : joints_)
         if (j->joint_ && j->joint_->GetType() == e_weldJoint)
             JointFactory::updateSpring(static_cast<const FixedJoint&>(*j), static_cast<b2WeldJoint*>(j->joint_));

@@ -68,6 +68,8 @@ public:
 protected:
     // Re-creates the constraint after a change of its settings.
     void settingsChanged();
+    // Re-tunes the spring of the constraint at the next step.
+    void springChanged();
     // The engine's constraint while in the world.
     b2Joint* constraint() const { return joint_; }
 
@@ -90,6 +92,7 @@ private:
     // kept, so a joint switched off and on pulls its bodies back together.
     bool measured_ = false;
     float referenceAngle_ = 0;  // rad
+    bool warned_ = false;       // "no rigid body" was logged
 
     b2Joint* joint_ = nullptr;
     Physics* physics_ = nullptr;

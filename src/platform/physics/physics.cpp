@@ -35,6 +35,7 @@ struct Physics::Listener : b2ContactListener, b2ContactFilter, b2DestructionList
     }
     void SayGoodbye(b2Fixture* fixture) override {
         if (Collider* c = colliderOf(fixture); c && c->fixture_ == fixture) {
+            if (!physics.kinematicPairs_.empty()) physics.endKinematicPairs(*c);
             c->fixture_ = nullptr;
             c->attached_ = nullptr;
         }
@@ -252,44 +253,42 @@ void Physics::layerChanged(GameObject& object) {
 // ---------------------------------------------------------------------------
 // Registration of live components
 
+// The live lists keep each member's slot in the member itself, so removal is
+// a swap with the last entry.
+template <class T>
+void Physics::addLive(std::vector<T*>& list, T& item) {
+    item.index_ = list.size();
+    list.push_back(&item);
+}
+
+template <class T>
+bool Physics::removeLive(std::vector<T*>& list, T& item) {
+    if (item.index_ >= list.size() || list[item.index_] != &item) return false;
+    list[item.index_] = list.back();
+    list[item.index_]->index_ = item.index_;
+    list.pop_back();
+    return true;
+}
+
 void Physics::addBody(RigidBody& rb) {
-    rb.index_ = bodies_.size();
-    bodies_.push_back(&rb);
+    addLive(bodies_, rb);
     orderDirty_ = true;
 }
 
 void Physics::removeBody(RigidBody& rb) {
-    if (rb.index_ >= bodies_.size() || bodies_[rb.index_] != &rb) return;
-    bodies_[rb.index_] = bodies_.back();
-    bodies_[rb.index_]->index_ = rb.index_;
-    bodies_.pop_back();
-    orderDirty_ = true;
+    if (removeLive(bodies_, rb)) orderDirty_ = true;
 }
 
-void Physics::addCollider(Collider& c) {
-    c.index_ = colliders_.size();
-    colliders_.push_back(&c);
-}
+void Physics::addCollider(Collider& c) { addLive(colliders_, c); }
 
-void Physics::removeCollider(Collider& c) {
-    if (c.index_ >= colliders_.size() || colliders_[c.index_] != &c) return;
-    colliders_[c.index_] = colliders_.back();
-    colliders_[c.index_]->index_ = c.index_;
-    colliders_.pop_back();
-}
+void Physics::removeCollider(Collider& c) { removeLive(colliders_, c); }
 
 void Physics::addJoint(Joint& j) {
-    j.index_ = joints_.size();
-    joints_.push_back(&j);
+    addLive(joints_, j);
     jointsDirty_ = true;
 }
 
-void Physics::removeJoint(Joint& j) {
-    if (j.index_ >= joints_.size() || joints_[j.index_] != &j) return;
-    joints_[j.index_] = joints_.back();
-    joints_[j.index_]->index_ = j.index_;
-    joints_.pop_back();
-}
+void Physics::removeJoint(Joint& j) { removeLive(joints_, j); }
 
 // ---------------------------------------------------------------------------
 // Stepping
@@ -308,6 +307,7 @@ void Physics::fixedStep(float dt) {
 
     restoreMoves();
     writePoses();
+    updateKinematicTriggers();
     collectStays();
     dispatchEvents();
     checkJointBreaks(dt);
@@ -367,7 +367,7 @@ void Physics::restoreMoves() {
 // parent, so the parent's pose must be final first.
 void Physics::writePoses() {
     if (orderDirty_) {
-        std::stable_sort(bodies_.begin(), bodies_.end(),
+        std::sort(bodies_.begin(), bodies_.end(),
                          [](const RigidBody* x, const RigidBody* y) { return x->depth_ < y->depth_; });
         for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->index_ = i;
         orderDirty_ = false;
@@ -462,10 +462,10 @@ void Physics::recordContact(b2Contact* contact, int kind) {
     Event& e = events_.emplace_back();
     e.kind = static_cast<Event::Kind>(kind);
     e.trigger = fa->IsSensor() || fb->IsSensor();
-    e.a.reset(ca);
-    e.b.reset(cb);
-    e.bodyA.reset(ca->attached_);
-    e.bodyB.reset(cb->attached_);
+    e.a = ca;
+    e.b = cb;
+    e.bodyA = ca->attached_;
+    e.bodyB = cb->attached_;
     e.pointCount = 0;
     if (kind == Event::End) return;
     if (kind == Event::Begin && stepping_) begun_.push_back(contact);
@@ -483,6 +483,89 @@ void Physics::recordContact(b2Contact* contact, int kind) {
                                 fa->GetBody()->GetLinearVelocityFromWorldPoint(at));
 }
 
+// Shapes touching one fixture of a kinematic body.
+struct Physics::KinematicQuery : b2QueryCallback {
+    Physics* physics = nullptr;
+    b2Fixture* fixture = nullptr;
+    bool ReportFixture(b2Fixture* g) override {
+        b2Fixture* f = fixture;
+        b2Body* body = f->GetBody();
+        b2Body* other = g->GetBody();
+        if (other == body || other->GetType() == b2_dynamicBody) return true;  // Box2D's own contacts
+        if (!f->IsSensor() && !g->IsSensor()) return true;
+        Collider* ca = colliderOf(f);
+        Collider* cb = colliderOf(g);
+        if (!ca || !cb || !physics->shouldCollide(*ca, *cb)) return true;
+        if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, body->GetTransform(), other->GetTransform())) return true;
+        std::uint64_t key = pairKey(*ca, *cb);
+        for (const KinematicPair& k : physics->kinematicFound_)
+            if (k.key == key) return true;  // a kinematic pair seen from its other side
+        physics->kinematicFound_.push_back({key, ca, cb, true});
+        return true;
+    }
+};
+
+void Physics::updateKinematicTriggers() {
+    kinematicFound_.clear();
+    KinematicQuery q;
+    q.physics = this;
+    for (RigidBody* rb : bodies_) {
+        if (rb->bodyType_ != BodyType::Kinematic || !rb->body_) continue;
+        for (b2Fixture* f = rb->body_->GetFixtureList(); f; f = f->GetNext()) {
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, rb->body_->GetTransform(), 0);
+            q.fixture = f;
+            world_->QueryAABB(&q, box);
+        }
+    }
+    if (kinematicFound_.empty() && kinematicPairs_.empty()) return;
+    std::sort(kinematicFound_.begin(), kinematicFound_.end(),
+              [](const KinematicPair& x, const KinematicPair& y) { return x.key < y.key; });
+    auto emit = [this](const KinematicPair& k, Event::Kind kind) {
+        Event& e = events_.emplace_back();
+        e.kind = kind;
+        e.trigger = true;
+        e.a = k.a;
+        e.b = k.b;
+        e.bodyA = k.a->attached_;
+        e.bodyB = k.b->attached_;
+        e.pointCount = 0;
+    };
+    // Merge the sorted lists: new pairs begin, kept pairs stay, lost pairs end.
+    std::size_t i = 0, j = 0;
+    while (i < kinematicPairs_.size() || j < kinematicFound_.size()) {
+        if (j == kinematicFound_.size() || (i < kinematicPairs_.size() && kinematicPairs_[i].key < kinematicFound_[j].key)) {
+            emit(kinematicPairs_[i++], Event::End);
+        } else if (i == kinematicPairs_.size() || kinematicFound_[j].key < kinematicPairs_[i].key) {
+            emit(kinematicFound_[j++], Event::Begin);
+        } else {
+            emit(kinematicFound_[j++], Event::Stay);
+            ++i;
+        }
+    }
+    kinematicPairs_.swap(kinematicFound_);
+}
+
+// A shape leaving the world ends its kinematic trigger overlaps.
+void Physics::endKinematicPairs(const Collider& c) {
+    for (std::size_t i = 0; i < kinematicPairs_.size();) {
+        const KinematicPair& k = kinematicPairs_[i];
+        if (k.a == &c || k.b == &c) {
+            Event& e = events_.emplace_back();
+            e.kind = Event::End;
+            e.trigger = true;
+            e.a = k.a;
+            e.b = k.b;
+            e.bodyA = k.a->attached_;
+            e.bodyB = k.b->attached_;
+            e.pointCount = 0;
+            kinematicPairs_.erase(kinematicPairs_.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
 void Physics::collectStays() {
     std::sort(begun_.begin(), begun_.end());
     for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
@@ -498,7 +581,7 @@ void Physics::dispatchEvents() {
     // for the next step.
     dispatching_.swap(events_);
     for (int pass : {Event::Begin, Event::Stay, Event::End})
-        for (const Event& e : dispatching_)
+        for (Event& e : dispatching_)
             if (e.kind == pass) {
                 deliver(e, false);
                 deliver(e, true);
@@ -506,35 +589,35 @@ void Physics::dispatchEvents() {
     dispatching_.clear();
 }
 
-void Physics::deliver(const Event& e, bool sideB) {
-    const Ref<Collider>& oursRef = sideB ? e.b : e.a;
-    const Ref<Collider>& otherRef = sideB ? e.a : e.b;
-    Collider* ours = oursRef.get();
-    Collider* other = otherRef.get();
+void Physics::deliver(Event& e, bool sideB) {
+    Collider*& ours = sideB ? e.b : e.a;
+    Collider*& other = sideB ? e.a : e.b;
+    RigidBody*& ourBody = sideB ? e.bodyB : e.bodyA;
     if (!ours || !other) return;
     // An earlier callback may have taken either shape out of the world.
     if (e.kind != Event::End && (!ours->fixture_ || !other->fixture_)) return;
-    RigidBody* ourBody = (sideB ? e.bodyB : e.bodyA).get();
-    RigidBody* otherBody = (sideB ? e.bodyA : e.bodyB).get();
 
     if (!e.trigger) {
         scratch_.collider = other;
         scratch_.otherCollider = ours;
         scratch_.gameObject = &other->gameObject();
-        scratch_.rigidbody = otherBody;
+        scratch_.rigidbody = sideB ? e.bodyA : e.bodyB;
         scratch_.relativeVelocity = sideB ? -e.relativeVelocity : e.relativeVelocity;
         scratch_.contacts.clear();
         Vec2 n = sideB ? e.normal : -e.normal;
         for (int i = 0; i < e.pointCount; ++i) scratch_.contacts.push_back({e.points[i], n, e.separations[i]});
     }
 
+    // The collider's object, then its body's object. A callback may destroy
+    // anything: `ours`, `ourBody` and `other` read null once their component
+    // is gone (and a component goes before its object).
     GameObject* targets[2] = {&ours->gameObject(), nullptr};
     if (ourBody && &ourBody->gameObject() != targets[0]) targets[1] = &ourBody->gameObject();
-    for (GameObject* target : targets) {
+    for (int t = 0; t < 2; ++t) {
+        GameObject* target = targets[t];
         if (!target) continue;
-        Ref<GameObject> guard(target);
         for (std::size_t i = 0;; ++i) {
-            if (!guard || !otherRef || !oursRef) return;
+            if (!other || !(t == 0 ? ours != nullptr : ourBody != nullptr)) return;
             const auto& comps = target->components();
             if (i >= comps.size()) break;
             Component* c = comps[i].get();
@@ -554,6 +637,19 @@ void Physics::deliver(const Event& e, bool sideB) {
             }
         }
     }
+}
+
+// A collider or body is being destroyed: events waiting to be delivered stop
+// naming it.
+void Physics::forget(const void* p) {
+    std::erase_if(kinematicPairs_, [p](const KinematicPair& k) { return k.a == p || k.b == p; });
+    for (std::vector<Event>* list : {&events_, &dispatching_})
+        for (Event& e : *list) {
+            if (e.a == p) e.a = nullptr;
+            if (e.b == p) e.b = nullptr;
+            if (e.bodyA == p) e.bodyA = nullptr;
+            if (e.bodyB == p) e.bodyB = nullptr;
+        }
 }
 
 // ---------------------------------------------------------------------------

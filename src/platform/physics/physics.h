@@ -9,7 +9,10 @@
 //                                          (false: no pair collides)
 //   "ignore": [["A", "B"], ...]            layer pairs that do not collide
 //   "collide": [["A", "B"], ...]           layer pairs that do (after "ignore")
+//   "velocityIterations": 8, "positionIterations": 3
 // Layers are named or numbered; names come from the file's "layers" array.
+// Switching a layer pair or a collider pair off at run time also ends the
+// contacts already made (their exit callbacks come after the next step).
 //
 // One fixed step (fixedStep):
 //   1. joints waiting for their bodies enter the world; pending moves apply;
@@ -20,6 +23,10 @@
 //   5. joints whose reaction force exceeds their break force break.
 // Callbacks run after the step, so they may do anything: destroy or deactivate
 // objects, add forces, change layers or switch pairs.
+//
+// Which pairs report: any pair with a dynamic body; a trigger on or against a
+// kinematic body also against static and kinematic shapes. Two static shapes
+// never report, nor do solid (non-trigger) kinematic-static pairs.
 //
 // Writing a transform teleports the bodies at and below the object, keeping
 // their poses relative to it; a layer change re-filters the object's contacts.
@@ -83,7 +90,7 @@ public:
     bool raycast(Vec2 origin, Vec2 direction, float distance, RaycastHit& hit,
                  std::uint32_t layerMask = kAllLayers) const;
 
-    // --- Debug view -----------------------------------------------------------
+    // --- Debug view (the renderer draws the shapes while debugDraw is on) ------
     bool debugDraw() const { return debugDraw_; }
     void setDebugDraw(bool on) { debugDraw_ = on; }
     // Colliders, joints and the last step's contact points (appended to `out`).
@@ -107,11 +114,16 @@ private:
 
     struct Event;
     struct Listener;
+    struct KinematicQuery;
 
     void loadSettings();
     b2Body* groundBody();
 
     // Bodies, colliders and joints report in (live) and out.
+    template <class T>
+    static void addLive(std::vector<T*>& list, T& item);
+    template <class T>
+    static bool removeLive(std::vector<T*>& list, T& item);
     void addBody(RigidBody& rb);
     void removeBody(RigidBody& rb);
     void addCollider(Collider& c);
@@ -147,8 +159,11 @@ private:
     void recordContact(b2Contact* contact, int kind);
     void collectStays();
     void dispatchEvents();
-    void deliver(const Event& e, bool sideB);
+    void deliver(Event& e, bool sideB);
+    void forget(const void* colliderOrBody);
     void teleport(RigidBody& rb);
+    void updateKinematicTriggers();
+    void endKinematicPairs(const Collider& c);
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
@@ -160,6 +175,7 @@ private:
     bool stepping_ = false;
     bool jointsDirty_ = false;
     bool orderDirty_ = false;
+    bool springsDirty_ = false;  // a mass or spring setting changed
     float lastDt_ = 0.02f;
 
     std::uint32_t matrix_[32];
@@ -179,6 +195,18 @@ private:
     std::vector<GameObject*> walk_;
     std::vector<Ref<Joint>> breaking_;
     Collision scratch_;
+
+    // Box2D makes no contacts between two bodies that are not dynamic, so
+    // the overlaps of triggers with kinematic bodies against static and
+    // kinematic shapes are found here (sorted by pair key).
+    struct KinematicPair {
+        std::uint64_t key;
+        Collider* a;
+        Collider* b;
+        bool seen;
+    };
+    std::vector<KinematicPair> kinematicPairs_;
+    std::vector<KinematicPair> kinematicFound_;
 };
 
 }  // namespace vx

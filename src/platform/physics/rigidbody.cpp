@@ -24,7 +24,9 @@ b2BodyType b2Type(BodyType t) {
 RigidBody::RigidBody() = default;
 
 RigidBody::~RigidBody() {
-    if (body_ && physics_) destroyBody();
+    if (!physics_) return;
+    if (body_) destroyBody();
+    physics_->forget(this);
 }
 
 Physics& RigidBody::physics() const {
@@ -91,6 +93,7 @@ void RigidBody::destroyBody() {
 // fixtures or the type change; this puts ours back.
 void RigidBody::applyMassData() {
     if (!body_ || bodyType_ != BodyType::Dynamic) return;
+    physics_->springsDirty_ = true;
     body_->ResetMassData();
     b2MassData md;
     body_->GetMassData(&md);

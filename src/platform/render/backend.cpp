@@ -39,7 +39,9 @@ RenderBackend::~RenderBackend() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
-    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The video subsystem stays up until the process ends: shutting it down
+    // unloads the X libraries it opened, and with them the means to account
+    // for the little they keep for the process's lifetime.
 }
 
 bool RenderBackend::makeRenderer(SDL_Renderer* r, std::string& error) {
@@ -70,7 +72,6 @@ bool RenderBackend::openWindow(const WindowSettings& s, std::string& error) {
         error = SDL_GetError();
         return false;
     }
-    videoInit_ = true;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
@@ -158,6 +159,11 @@ bool RenderBackend::addPage() {
     p.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.size, p.size);
     if (!p.texture) return false;
     SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    // Smooth scaling where the GPU makes it free; the software renderer keeps
+    // nearest sampling (its linear stretch costs several times more).
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    if (!(info.flags & SDL_RENDERER_SOFTWARE)) SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
     std::vector<Uint32> clearPixels(std::size_t(p.size) * p.size, 0);
     SDL_UpdateTexture(p.texture, nullptr, clearPixels.data(), p.size * 4);
     if (pages_.empty()) {

@@ -72,7 +72,6 @@ private:
     std::vector<Page> pages_;
     float whiteU_ = 0, whiteV_ = 0;
     int width_ = 0, height_ = 0;
-    bool videoInit_ = false;
 };
 
 }  // namespace vx

@@ -14,10 +14,11 @@ namespace vx {
 
 namespace {
 
-// Nested canvases that draw on their own are skipped by their parent's walk.
+// Nested canvases that draw on their own, and disabled ones (hidden with
+// everything below them), are skipped by their parent's walk.
 bool drawsSeparately(const GameObject& o) {
     auto* c = o.getComponent<Canvas>();
-    return c && c->enabled() && c->overrideSorting;
+    return c && (!c->enabled() || c->overrideSorting);
 }
 
 // Product of the canvas-group alphas at and above `o`; false when a group

@@ -265,7 +265,8 @@ void ScrollView::onBeginDrag(const PointerEvent& e) {
     if (!content) return;
     dragging_ = true;
     velocity_ = {};
-    pointerStart_ = localPointer(e.position);
+    // From the press, so the movement spent crossing the drag threshold counts.
+    pointerStart_ = localPointer(e.pressPosition);
     contentStart_ = content->anchoredPosition();
 }
 

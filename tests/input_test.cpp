@@ -1,0 +1,108 @@
+// Input: keys, pads and scripted values reach the named axes; back key and
+// pointer state last one frame.
+#include <gtest/gtest.h>
+
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+
+namespace {
+
+using vx::InputEvent;
+using vx::Key;
+
+TEST(Input, KeysOfEachPlayerReachTheirAxes) {
+    struct Case {
+        Key key;
+        const char* axis;
+        float value;
+    } cases[] = {
+        {Key::A, "Horizontal", -1},   {Key::Left, "Horizontal", -1}, {Key::D, "Horizontal", 1},
+        {Key::Right, "Horizontal", 1}, {Key::W, "Vertical", 1},       {Key::Up, "Vertical", 1},
+        {Key::S, "Vertical", -1},     {Key::Down, "Vertical", -1},   {Key::J, "Horizontal2", -1},
+        {Key::L, "Horizontal2", 1},   {Key::I, "Vertical2", 1},      {Key::K, "Vertical2", -1},
+        {Key::Keypad4, "Horizontal2", -1}, {Key::Keypad6, "Horizontal2", 1}, {Key::Keypad8, "Vertical2", 1},
+        {Key::Keypad5, "Vertical2", -1},
+    };
+    const char* axes[] = {"Horizontal", "Vertical", "Horizontal2", "Vertical2"};
+    for (const Case& c : cases) {
+        vx::World w;
+        auto& in = w.service<vx::Input>();
+        in.pushKey(c.key, true);
+        w.advanceFrames(1);
+        for (const char* a : axes) EXPECT_EQ(in.axis(a), std::string(a) == c.axis ? c.value : 0) << int(c.key) << " " << a;
+        in.pushKey(c.key, false);
+        w.advanceFrames(1);
+        EXPECT_EQ(in.axis(c.axis), 0);
+    }
+}
+
+TEST(Input, SourcesCombineByStrengthAndScriptedValuesAreClamped) {
+    vx::World w;
+    auto& in = w.service<vx::Input>();
+    in.setScriptedAxis("Horizontal", 0.3f);
+    EXPECT_FLOAT_EQ(in.axis("Horizontal"), 0.3f);
+    in.pushKey(Key::A, true);  // keyboard -1 is stronger
+    w.advanceFrames(1);
+    EXPECT_FLOAT_EQ(in.axis("Horizontal"), -1);
+    in.pushKey(Key::A, false);
+    InputEvent pad;
+    pad.type = InputEvent::Type::GamepadAxis;
+    pad.pad = 1;
+    pad.axis = 1;
+    pad.value = -0.6f;
+    in.push(pad);
+    w.advanceFrames(1);
+    EXPECT_FLOAT_EQ(in.axis("Vertical2"), -0.6f) << "the second pad steers player two";
+    EXPECT_FLOAT_EQ(in.axis("Vertical"), 0);
+    int joystick = 0;
+    in.setVirtualAxis("Vertical2", 0.9f, &joystick);
+    EXPECT_FLOAT_EQ(in.axis("Vertical2"), 0.9f);
+    in.clearVirtualAxes(&joystick);
+    in.setScriptedAxis("Horizontal", 7);
+    EXPECT_FLOAT_EQ(in.axis("Horizontal"), 1);
+    in.clearScripted();
+    EXPECT_FLOAT_EQ(in.axis("Horizontal"), 0);
+    EXPECT_FLOAT_EQ(in.axis("Vertical2"), -0.6f);
+    EXPECT_EQ(in.axis("NoSuchAxis"), 0);
+}
+
+TEST(Input, BackKeyAndPointerTransitionsLastOneFrame) {
+    vx::World w;
+    auto& in = w.service<vx::Input>();
+    struct Case {
+        InputEvent event;
+        const char* what;
+    };
+    InputEvent esc, back, padB;
+    esc.key = Key::Escape;
+    back.key = Key::Back;
+    padB.type = InputEvent::Type::GamepadButtonDown;
+    padB.button = vx::GamepadButton::B;
+    for (const Case& c : {Case{esc, "escape"}, Case{back, "android back"}, Case{padB, "pad B"}}) {
+        in.push(c.event);
+        w.advanceFrames(1);
+        EXPECT_TRUE(in.backPressed()) << c.what;
+        EXPECT_TRUE(in.keyDown(Key::Escape)) << c.what;
+        w.advanceFrames(1);
+        EXPECT_FALSE(in.backPressed()) << c.what;
+    }
+    in.pushPointer(vx::PointerSample::Phase::Down, {10, 20});
+    w.advanceFrames(1);
+    EXPECT_TRUE(in.pointerPressed());
+    EXPECT_TRUE(in.pointerHeld());
+    EXPECT_EQ(in.pointerPosition(), (vx::Vec2{10, 20}));
+    w.advanceFrames(1);
+    EXPECT_FALSE(in.pointerPressed());
+    EXPECT_TRUE(in.pointerHeld());
+    in.pushPointer(vx::PointerSample::Phase::Up, {30, 40});
+    w.advanceFrames(1);
+    EXPECT_TRUE(in.pointerReleased());
+    EXPECT_FALSE(in.pointerHeld());
+    // A touch beyond the first is tracked but is not the pointer.
+    in.pushPointer(vx::PointerSample::Phase::Down, {500, 500}, 2);
+    w.advanceFrames(1);
+    EXPECT_FALSE(in.pointerHeld());
+    EXPECT_EQ(in.touches().size(), 1u);
+}
+
+}  // namespace

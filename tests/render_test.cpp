@@ -1,0 +1,252 @@
+// Rendering: camera conversions, sprites and draw order in real frames of the
+// offscreen target, and the effect components.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_image.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/render/alpha_tween.h"
+#include "platform/render/animator.h"
+#include "platform/render/camera.h"
+#include "platform/render/particles.h"
+#include "platform/render/render_service.h"
+#include "platform/render/sprite_renderer.h"
+
+namespace {
+
+using vx::Vec2;
+using vx::Vec3;
+
+void expectNear(Vec3 a, Vec3 b, const char* what) {
+    EXPECT_NEAR(a.x, b.x, 1e-3f) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-3f) << what;
+    EXPECT_NEAR(a.z, b.z, 1e-3f) << what;
+}
+
+TEST(Camera, ConversionsBetweenWorldViewportAndScreen) {
+    vx::World w;
+    ASSERT_TRUE(w.loadSceneFromString(R"({"objects":[
+        {"name":"cam","tag":"MainCamera","transform":{"position":[2,1,-10]},
+         "components":[{"type":"Camera","orthographicSize":5}]}]})"));
+    auto* cam = vx::Camera::main(w);
+    ASSERT_NE(cam, nullptr);
+    // 1280 x 720: the view is 10 units tall and 17.78 wide, centred on (2, 1).
+    const float halfW = 5.0f * 1280 / 720;
+    struct Case {
+        Vec3 world, viewport, screen;
+    } cases[] = {
+        {{2, 1, 0}, {0.5f, 0.5f, 10}, {640, 360, 10}},
+        {{2 - halfW, -4, 0}, {0, 0, 10}, {0, 0, 10}},
+        {{2 + halfW, 6, 0}, {1, 1, 10}, {1280, 720, 10}},
+        {{2, 3.5f, -10}, {0.5f, 0.75f, 0}, {640, 540, 0}},
+        {{2 + halfW * 2, 1, 0}, {1.5f, 0.5f, 10}, {1920, 360, 10}},  // outside the view
+    };
+    for (const Case& c : cases) {
+        expectNear(cam->worldToViewportPoint(c.world), c.viewport, "world -> viewport");
+        expectNear(cam->viewportToWorldPoint(c.viewport), c.world, "viewport -> world");
+        expectNear(cam->worldToScreenPoint(c.world), c.screen, "world -> screen");
+        expectNear(cam->screenToWorldPoint(c.screen), c.world, "screen -> world");
+    }
+    // The aspect follows the screen.
+    w.service<vx::RenderService>().setVirtualScreenSize(500, 1000);
+    expectNear(cam->worldToViewportPoint({2 + 2.5f, 1, 0}), {1, 0.5f, 10}, "portrait screen");
+}
+
+TEST(Camera, MainPrefersTheTaggedEnabledCamera) {
+    vx::World w;
+    ASSERT_TRUE(w.loadSceneFromString(R"({"objects":[
+        {"name":"a","components":[{"type":"Camera"}]},
+        {"name":"b","tag":"MainCamera","components":[{"type":"Camera"}]}]})"));
+    EXPECT_EQ(&vx::Camera::main(w)->gameObject(), w.find("b"));
+    w.find("b")->getComponent<vx::Camera>()->setEnabled(false);
+    EXPECT_EQ(&vx::Camera::main(w)->gameObject(), w.find("a"));
+    w.find("a")->setActive(false);
+    EXPECT_EQ(vx::Camera::main(w), nullptr);
+}
+
+// A world drawing into a small offscreen target: camera size 5 over 100
+// pixels of height gives 10 pixels per world unit.
+struct Frame : ::testing::Test {
+    vx::World w;
+    vx::FrameImage img;
+    void SetUp() override { ASSERT_TRUE(w.service<vx::RenderService>().openOffscreen(160, 100)); }
+    void load(const std::string& objects) {
+        std::string scene = R"({"objects":[{"name":"cam","tag":"MainCamera","transform":{"position":[0,0,-10]},
+            "components":[{"type":"Camera","orthographicSize":5,"backgroundColor":[0,0,0,1]}]},)" +
+                            objects + "]}";
+        ASSERT_TRUE(w.loadSceneFromString(scene));
+        w.advanceFrames(1);
+        img = w.service<vx::RenderService>().capture();
+    }
+    static bool isRed(vx::Color32 c) { return c.r > 200 && c.g < 40 && c.b < 40; }
+    static bool isBlue(vx::Color32 c) { return c.b > 200 && c.r < 40 && c.g < 40; }
+};
+
+TEST_F(Frame, RedSquareAtTheOriginFillsTheCentreOnly) {
+    load(R"({"name":"sq","transform":{"scale":[2,2]},
+             "components":[{"type":"SpriteRenderer","sprite":"shape:rect","color":[1,0,0,1]}]})");
+    ASSERT_EQ(img.width, 160);
+    EXPECT_TRUE(isRed(img.at(80, 50)));
+    for (auto [x, y] : {std::pair{0, 0}, {159, 0}, {0, 99}, {159, 99}}) EXPECT_FALSE(isRed(img.at(x, y))) << x << "," << y;
+    // A 1 x 1 scale shows one world unit: the 2-unit square is 20 pixels across.
+    int run = 0;
+    for (int x = 0; x < img.width; ++x) run += isRed(img.at(x, 50));
+    EXPECT_NEAR(run, 20, 1);
+}
+
+TEST_F(Frame, SortingOrderDecidesWhatIsOnTopAndTiesGoToTheLaterRenderer) {
+    // red first with a higher order, then blue; then two equal orders.
+    load(R"({"name":"red","transform":{"position":[-4,0],"scale":[3,3]},
+             "components":[{"type":"SpriteRenderer","sprite":"shape:rect","color":[1,0,0,1],"sortingOrder":5}]},
+            {"name":"blue","transform":{"position":[-4,0],"scale":[3,3]},
+             "components":[{"type":"SpriteRenderer","sprite":"shape:rect","color":[0,0,1,1],"sortingOrder":1}]},
+            {"name":"red2","transform":{"position":[4,0],"scale":[3,3]},
+             "components":[{"type":"SpriteRenderer","sprite":"shape:rect","color":[1,0,0,1],"sortingOrder":2}]},
+            {"name":"blue2","transform":{"position":[4,0],"scale":[3,3]},
+             "components":[{"type":"SpriteRenderer","sprite":"shape:rect","color":[0,0,1,1],"sortingOrder":2}]})");
+    EXPECT_TRUE(isRed(img.at(40, 50)));
+    EXPECT_TRUE(isBlue(img.at(120, 50)));
+    // Changing the order at run time takes effect in the next frame.
+    w.find("blue")->getComponent<vx::SpriteRenderer>()->sortingOrder = 9;
+    w.advanceFrames(1);
+    img = w.service<vx::RenderService>().capture();
+    EXPECT_TRUE(isBlue(img.at(40, 50)));
+}
+
+TEST_F(Frame, DisabledOrFlippedSprites) {
+    // A half-width gradient ramp: opaque at the top. flipY puts the opaque
+    // half at the bottom; a disabled renderer draws nothing.
+    load(R"({"name":"ramp","transform":{"scale":[6,6]},
+             "components":[{"type":"SpriteRenderer","sprite":"shape:gradient","color":[1,0,0,1],"flipY":true}]},
+            {"name":"off","transform":{"position":[6,0],"scale":[2,2]},
+             "components":[{"type":"SpriteRenderer","sprite":"shape:rect","color":[1,0,0,1],"enabled":false}]})");
+    EXPECT_GT(img.at(80, 75).r, 150);  // bottom of the ramp (flipped: opaque)
+    EXPECT_LT(img.at(80, 25).r, 100);  // top of the ramp (flipped: faint)
+    EXPECT_FALSE(isRed(img.at(140, 50)));
+}
+
+TEST(Sprite, ShapesHaveTheirWorldSizeAndBadPathsFailWithAnError) {
+    vx::World w;
+    auto capsule = vx::loadSprite(w, "shape:capsule?w=2&h=0.5&px=0");
+    ASSERT_TRUE(capsule);
+    EXPECT_NEAR(capsule->worldSize().x, 2, 0.02f);
+    EXPECT_NEAR(capsule->worldSize().y, 0.5f, 0.02f);
+    EXPECT_EQ(capsule->pivot.x, 0);
+    EXPECT_EQ(vx::loadSprite(w, "shape:capsule?w=2&h=0.5&px=0").get(), capsule.get()) << "cached per path";
+    int errors = vx::log::errorCount();
+    auto sink = vx::log::setSink([](vx::log::Level, std::string_view) {});
+    vx::log::setQuiet(true);
+    for (const char* bad : {"shape:hexagon", "shape:rect?w=abc", "sprites/does-not-exist.png", "shape:rect?w=-1"})
+        EXPECT_FALSE(vx::loadSprite(w, bad)) << bad;
+    vx::log::setQuiet(false);
+    vx::log::setSink(sink);
+    EXPECT_EQ(vx::log::errorCount(), errors + 4);
+}
+
+TEST(Particles, BurstLivesItsLifetimeThenStopsByItself) {
+    vx::World w;
+    ASSERT_TRUE(w.loadSceneFromString(R"({"objects":[{"name":"fx","components":[
+        {"type":"ParticleSystem","burstCount":10,"lifetimeMin":0.2,"lifetimeMax":0.4,"playOnEnable":false}]}]})"));
+    auto* ps = w.find("fx")->getComponent<vx::ParticleSystem>();
+    EXPECT_TRUE(ps->isStopped());
+    ps->play();
+    w.advanceFrames(1);
+    EXPECT_EQ(ps->particleCount(), 10);
+    EXPECT_FALSE(ps->isStopped());
+    w.advanceSeconds(0.5);
+    EXPECT_TRUE(ps->isStopped());
+    EXPECT_EQ(ps->particleCount(), 0);
+    // clear() ends a running burst at once; time scale 0 freezes scaled effects.
+    ps->play();
+    w.advanceFrames(1);
+    ps->clear();
+    EXPECT_TRUE(ps->isStopped());
+    ps->play();
+    w.advanceFrames(1);
+    w.time().setTimeScale(0);
+    w.advanceSeconds(1);
+    EXPECT_EQ(ps->particleCount(), 10);
+}
+
+TEST(Animator, ClipsRunOnTheirClockAndRestartKeepsTheRestPose) {
+    vx::World w;
+    ASSERT_TRUE(w.loadSceneFromString(R"({"objects":[
+        {"name":"pop","transform":{"scale":[2,2]},"components":[{"type":"Animator"}]},
+        {"name":"rise","transform":{"position":[1,1]},"components":[
+            {"type":"SpriteRenderer","sprite":"shape:rect"},{"type":"Animator","updateMode":"UnscaledTime","floatDistance":3}]}]})"));
+    auto* pop = w.find("pop")->getComponent<vx::Animator>();
+    auto& popT = w.find("pop")->transform();
+    pop->play("pop-in");
+    EXPECT_NEAR(popT.localScale().x, 0, 1e-4f);
+    w.advanceSeconds(0.15);
+    EXPECT_GT(popT.localScale().x, 0.5f);
+    pop->play("pop-in", true);  // restart mid-way: from 0 again, same rest size
+    EXPECT_NEAR(popT.localScale().x, 0, 1e-4f);
+    w.advanceSeconds(1);
+    EXPECT_FALSE(pop->isPlaying());
+    EXPECT_NEAR(popT.localScale().x, 2, 1e-4f);
+
+    // Unscaled clip runs while the game is frozen; reset restores pose and alpha.
+    w.time().setTimeScale(0);
+    auto* rise = w.find("rise")->getComponent<vx::Animator>();
+    auto* spr = w.find("rise")->getComponent<vx::SpriteRenderer>();
+    rise->play("float up and fade");
+    w.advanceSeconds(1.1);
+    EXPECT_NEAR(w.find("rise")->transform().position().y, 4, 1e-3f);
+    EXPECT_NEAR(spr->color.a, 0, 1e-3f);
+    rise->reset();
+    EXPECT_NEAR(w.find("rise")->transform().position().y, 1, 1e-4f);
+    EXPECT_NEAR(spr->color.a, 1, 1e-4f);
+    pop->play("pop-in");
+    w.advanceSeconds(1);
+    EXPECT_TRUE(pop->isPlaying()) << "scaled clip waits while time is frozen";
+}
+
+TEST(AlphaTween, PlaysToTheEndOnceThenDisablesAndResets) {
+    vx::World w;
+    ASSERT_TRUE(w.loadSceneFromString(R"({"objects":[{"name":"o","components":[
+        {"type":"SpriteRenderer","sprite":"shape:rect"},
+        {"type":"AlphaTween","from":1,"to":0.2,"duration":0.5,"enabled":false}]}]})"));
+    auto* tw = w.find("o")->getComponent<vx::AlphaTween>();
+    auto* spr = w.find("o")->getComponent<vx::SpriteRenderer>();
+    int finished = 0;
+    tw->onFinished.push_back([&] { ++finished; });
+    tw->playForward();
+    w.time().setTimeScale(0);  // unscaled by default
+    w.advanceSeconds(0.25);
+    EXPECT_NEAR(spr->color.a, 0.6f, 0.05f);
+    w.advanceSeconds(0.5);
+    EXPECT_NEAR(spr->color.a, 0.2f, 1e-4f);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(tw->enabled());
+    tw->setEnabled(true);
+    tw->resetToStart();
+    EXPECT_NEAR(spr->color.a, 1, 1e-4f);
+    tw->playForward();
+    w.advanceSeconds(1);
+    EXPECT_EQ(finished, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Runner, HeadlessRunWritesTheLastFrameAsPng) {
+    const std::string out = ::testing::TempDir() + "vorlix-demo-shot.png";
+    std::remove(out.c_str());
+    const std::string cmd = std::string(VORLIX_BINARY) + " --headless --scene Demo --frames 3 --prefs-dir " +
+                            ::testing::TempDir() + "vorlix-shot-prefs --screenshot " + out + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    SDL_Surface* png = IMG_Load(out.c_str());
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    EXPECT_EQ(png->w, 1280);
+    EXPECT_EQ(png->h, 720);
+    SDL_FreeSurface(png);
+}
+
+}  // namespace
