@@ -1,0 +1,244 @@
+// Body-part contacts: each case of the classification with its damage,
+// knock-backs and blocks; the shield and the damage window; the strength
+// booster; vibration; the hit flash; dead parts.
+#include <gtest/gtest.h>
+
+#include "fighter/EnemyMovement.h"
+#include "platform/device/device.h"
+#include "platform/render/sprite_renderer.h"
+#include "support/fighter_rig.h"
+#include "weapons/StickWeaponScript.h"
+
+using namespace fightertest;
+
+namespace {
+
+std::vector<json> arena() {
+    Rig enemy;
+    enemy.name = "E";
+    enemy.player = false;
+    enemy.x = 10;
+    Rig second = enemy;
+    second.name = "E2";
+    second.x = 30;
+    second.driver = "EnemyMovement";
+    auto hazard = [](const char* name, const char* kind, float x, bool body) {
+        json comps = json::array({{{"type", "BoxCollider"}}, {{"type", "TypeAttack"}, {"typeAttack", kind}}});
+        if (body) comps.push_back({{"type", "RigidBody"}});
+        return json{{"name", name}, {"tag", "SPIKES"}, {"transform", {{"position", {x, -20}}}}, {"components", comps}};
+    };
+    json stick = {{"name", "Stick"},
+                  {"tag", "Weapon_Stick"},
+                  {"transform", {{"position", {-5, -20}}}},
+                  {"components", json::array({{{"type", "RigidBody"}},
+                                              {{"type", "BoxCollider"}},
+                                              {{"type", "StickWeaponScript"}},
+                                              {{"type", "TypeAttack"}, {"typeAttack", "STICK"}}})}};
+    return {guiManager(), fighter(Rig{}), fighter(enemy), fighter(second), hazard("Spikes", "SPIKES", 0, false),
+            hazard("Bullet", "BULLET", 5, true), stick};
+}
+
+void holdStick(Scene& s, bool used, bool ofPlayer) {
+    auto* w = s.obj("Stick")->getComponent<StickWeaponScript>();
+    w->used = used;
+    w->ofPlayer = ofPlayer;
+}
+
+}  // namespace
+
+TEST(Contact, EachCaseDamagesKnocksBackAndBlocks) {
+    struct Case {
+        const char* name;
+        const char* fighter;
+        const char* part;
+        const char* other;  // object path
+        int dameP, dameE;
+        bool oursBlocked, otherBlocked;
+        bool knockP, knockE;
+        std::function<void(Scene&)> prepare;
+    };
+    auto booster = [](Scene&) { BadLogic::boosterStengh = true; };
+    const Case cases[] = {
+        {"spikes, enemy body", "E", "2Quad_NECT (2)_1_top", "Spikes", 0, 1, true, false, false, true, {}},
+        {"spikes, enemy head, no booster doubling", "E", "HeadPlayer", "Spikes", 0, 2, true, false, false, true, booster},
+        {"spikes, player head", "P", "HeadPlayer", "Spikes", 2, 0, true, false, true, false, {}},
+        {"player's weapon, enemy body", "E", "2Quad_NECT (2)_1_top", "Stick", 0, 1, true, false, false, true,
+         [](Scene& s) { holdStick(s, true, true); }},
+        {"player's weapon, enemy body, booster", "E", "2Quad_NECT (2)_1_top", "Stick", 0, 2, true, false, false,
+         true, [&](Scene& s) { holdStick(s, true, true), booster(s); }},
+        {"player's weapon, enemy fist: no damage", "E", "Fist_Left", "Stick", 0, 0, true, false, false, true,
+         [](Scene& s) { holdStick(s, true, true); }},
+        {"own side's weapon", "P", "2Quad_NECT (2)_1_top", "Stick", 0, 0, false, false, false, false,
+         [](Scene& s) { holdStick(s, true, true); }},
+        {"unheld weapon", "E", "2Quad_NECT (2)_1_top", "Stick", 0, 0, false, false, false, false,
+         [](Scene& s) { holdStick(s, false, true); }},
+        {"clash of fists", "P", "Fist_Left", "E/Fist_Right", 0, 0, true, true, true, true, {}},
+        {"enemy fist strikes the player's head", "P", "HeadPlayer", "E/Fist_Left", 2, 0, true, true, true, true, {}},
+        {"enemy foot strikes the player's body", "P", "1Quad_Nect ", "E/Foot_Left", 1, 0, true, true, true, true, {}},
+        {"enemy fist on a LEG-tagged thigh", "P", "3Quad_Leg_Left", "E/Fist_Left", 0, 0, false, false, false, false,
+         {}},
+        {"player fist strikes enemy body, booster", "E", "1Quad_Nect ", "P/Fist_Left", 0, 2, true, true, true, true,
+         booster},
+        {"player fist strikes enemy head, booster", "E", "HeadPlayer", "P/Fist_Left", 0, 4, true, true, true, true,
+         booster},
+        {"head against head", "P", "HeadPlayer", "E/HeadPlayer", 2, 2, true, true, true, false, {}},
+        {"player body touches enemy head", "P", "1Quad_Nect ", "E/HeadPlayer", 1, 0, true, true, true, true, {}},
+        {"bodies of opposite sides", "P", "1Quad_Nect ", "E/1Quad_Nect ", 0, 0, true, true, true, true, {}},
+        {"ground", "P", "1Quad_Nect ", "Spikes", 0, 0, false, false, false, false,
+         [](Scene& s) { s.obj("Spikes")->setTag("platform"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s(arena());
+        s.frames(1);
+        if (c.prepare) c.prepare(s);
+        SwapColorOnHit* ours = s.part(c.fighter, c.part);
+        vx::GameObject* other = s.obj(c.other);
+        ASSERT_TRUE(ours && other);
+        vx::Vec2 at = (ours->gameObject().transform().position().xy() + other->transform().position().xy()) * 0.5f;
+        touch(*ours, *other, at);
+        EXPECT_EQ(s.health("P")->dame, c.dameP);
+        EXPECT_EQ(s.health("E")->dame, c.dameE);
+        EXPECT_EQ(ours->blockdame, c.oursBlocked);
+        if (auto* t = other->getComponent<SwapColorOnHit>()) {
+            EXPECT_EQ(t->blockdame, c.otherBlocked);
+        }
+        EXPECT_EQ(s.movement("P")->isAdded, c.knockP);
+        EXPECT_EQ(s.movement("E")->isAdded, c.knockE);
+    }
+}
+
+TEST(Contact, BulletsAreTakenOutByThePartTheyHit) {
+    Scene s(arena());
+    s.frames(1);
+    touch(*s.part("E", "HeadPlayer"), *s.obj("Bullet"), {10, -3});
+    EXPECT_EQ(s.health("E")->dame, 2);
+    EXPECT_FALSE(s.obj("Bullet")->activeSelf());
+}
+
+TEST(Contact, OneFrameShieldAndQuarterSecondBlock) {
+    Scene s(arena());
+    s.frames(1);
+    SwapColorOnHit* head = s.part("P", "HeadPlayer");
+    // Two enemy fists in the same frame: one damage of 2.
+    touch(*head, *s.obj("E/Fist_Left"), {-10, -3});
+    touch(*head, *s.obj("E/Fist_Right"), {-10, -3});
+    EXPECT_EQ(s.health("P")->dame, 2);
+    EXPECT_TRUE(head->shield);
+    EXPECT_FALSE(s.part("E", "Fist_Right")->blockdame);
+    s.frames(1);
+    EXPECT_FALSE(head->shield);
+    EXPECT_TRUE(head->blockdame);
+    // The window is real time: it closes while the game is frozen.
+    s.world.time().setTimeScale(0);
+    s.frames(11);
+    EXPECT_TRUE(head->blockdame);
+    s.frames(2);
+    EXPECT_FALSE(head->blockdame);
+    EXPECT_FALSE(s.part("E", "Fist_Left")->blockdame);
+    touch(*head, *s.obj("E/Fist_Right"), {-10, -3});
+    EXPECT_EQ(s.health("P")->dame, 4);
+}
+
+TEST(Contact, SameSideBumpNudgesTheOtherEnemyOncePerCoolDown) {
+    Scene s(arena());
+    s.frames(1);
+    auto* e2 = s.obj("E2")->getComponent<EnemyMovement>();
+    MovementScript* m2 = s.movement("E2");
+    m2->setEnabled(false);  // no steering; the impulses still act
+    touch(*s.part("E", "1Quad_Nect "), *s.obj("E2/1Quad_Nect "), {20, -5});
+    EXPECT_TRUE(m2->addForceFixAI);
+    EXPECT_TRUE(e2->switchDirec);
+    EXPECT_FALSE(m2->isAdded);
+    EXPECT_EQ(s.health("E2")->dame, 0);
+    s.frames(1);
+    // The joints move momentum between the parts; only pushes change the sum.
+    auto momentum = [&] {
+        vx::Vec2 sum;
+        for (auto* rb : s.obj("E2")->getComponentsInChildren<vx::RigidBody>()) sum += rb->velocity() * rb->mass();
+        return sum;
+    };
+    const vx::Vec2 pushed = momentum();
+    EXPECT_GT(pushed.length(), 1);
+    // A second bump within the cool-down does not push.
+    touch(*s.part("E", "HeadPlayer"), *s.obj("E2/HeadPlayer"), {20, -3});
+    s.frames(1);
+    EXPECT_NEAR((momentum() - pushed).length(), 0, 1e-3f);
+    // Parts of one fighter never bump each other.
+    touch(*s.part("P", "1Quad_Nect "), *s.obj("P/HeadPlayer"), {-10, -4});
+    EXPECT_FALSE(s.movement("P")->addForceFixAI);
+}
+
+TEST(Contact, DeadPartsIgnoreEveryContact) {
+    Scene s(arena());
+    s.frames(1);
+    SwapColorOnHit* head = s.part("E", "HeadPlayer");
+    s.health("E")->changeHealth(10);
+    s.frames(8);  // the break-up, one step per frame
+    EXPECT_TRUE(head->blockdame_death);
+    EXPECT_TRUE(head->death);
+    s.frames(15);  // well past any damage window
+    touch(*head, *s.obj("P/Fist_Left"), {10, -3});
+    EXPECT_EQ(s.health("E")->dame, 10);
+    EXPECT_FALSE(s.movement("P")->isAdded);
+    EXPECT_FALSE(s.part("P", "Fist_Left")->blockdame);
+}
+
+TEST(Contact, PlayerPartsVibrateWhenTheOptionIsOn) {
+    Scene s(arena(), [] { BadLogic::isVibration = true; });
+    s.frames(1);
+    auto& device = s.world.service<vx::Device>();
+    touch(*s.part("E", "1Quad_Nect "), *s.obj("P/Fist_Left"), {0, -5});
+    touch(*s.part("E", "HeadPlayer"), *s.obj("Spikes"), {0, -5});
+    EXPECT_EQ(device.vibrationCount(), 0);
+    touch(*s.part("P", "HeadPlayer"), *s.obj("E/Fist_Left"), {0, -5});
+    EXPECT_EQ(device.vibrationCount(), 1);
+    touch(*s.part("P", "1Quad_Nect "), *s.obj("Spikes"), {0, -5});
+    EXPECT_EQ(device.vibrationCount(), 2);
+}
+
+TEST(Contact, HitFlashRunsOnRealTime) {
+    Scene s(arena());
+    s.frames(1);
+    SwapColorOnHit* head = s.part("E", "HeadPlayer");
+    auto* sprite = s.obj("E/HeadPlayer")->getComponent<vx::SpriteRenderer>();
+    s.world.time().setTimeScale(0);
+    touch(*head, *s.obj("P/Fist_Left"), {10, -3});
+    EXPECT_EQ(sprite->color, vx::Color::white());  // colorHit
+    EXPECT_EQ(sprite->sortingOrder, 2);             // the head's order + 1
+    s.frames(4);                                    // past timedelay / 1.5
+    EXPECT_EQ(sprite->color, vx::Color::red());     // coloHitA
+    s.frames(6);                                    // past timedelay more
+    EXPECT_EQ(sprite->color, (vx::Color{0, 0, 0, 1}));
+    EXPECT_EQ(sprite->sortingOrder, 1);
+}
+
+TEST(Contact, ThroughThePhysicsService) {
+    // A held weapon whose blade is a child collider without a body of its own
+    // (tagged Untagged): the contact is with the weapon's body, so it counts.
+    json stick = {{"name", "Stick"},
+                  {"tag", "Weapon_Stick"},
+                  {"transform", {{"position", {10, 0}}}},
+                  {"components", json::array({{{"type", "RigidBody"}},
+                                              {{"type", "StickWeaponScript"}},
+                                              {{"type", "TypeAttack"}, {"typeAttack", "STICK"}}})},
+                  {"children", json::array({{{"name", "Blade"},
+                                             {"components", json::array({{{"type", "BoxCollider"}, {"size", {0.2, 1}}}})}}})}};
+    json spikes = {{"name", "Spikes"},
+                   {"tag", "SPIKES"},
+                   {"transform", {{"position", {0, 0}}}},
+                   {"components", json::array({{{"type", "BoxCollider"}, {"size", {2, 0.5}}},
+                                              {{"type", "TypeAttack"}, {"typeAttack", "SPIKES"}}})}};
+    Rig enemy;
+    enemy.name = "E";
+    enemy.player = false;
+    enemy.x = 10;
+    Scene s({guiManager(), fighter(Rig{}), fighter(enemy), stick, spikes});
+    s.frames(1);
+    holdStick(s, true, true);
+    s.obj("Stick")->getComponent<vx::RigidBody>()->setVelocity({0, -10});
+    for (auto* rb : s.obj("P")->getComponentsInChildren<vx::RigidBody>()) rb->setVelocity({0, 10});
+    s.seconds(0.5);
+    EXPECT_GE(s.health("E")->dame, 1);
+    EXPECT_GE(s.health("P")->dame, 2);  // the head reached the spikes first
+}
