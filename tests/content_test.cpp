@@ -11,28 +11,14 @@
 #include "fighter/HealthScript.h"
 #include "fighter/MovementScript.h"
 #include "fighter/SwapColorOnHit.h"
-#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
+#include "support/scratch.h"
 
 using namespace vx;
 
 namespace {
-
-struct ErrorLines {
-    std::vector<std::string> lines;
-    ErrorLines() {
-        log::setQuiet(true);
-        log::setSink([this](log::Level level, std::string_view line) {
-            if (level == log::Level::Error) lines.emplace_back(line);
-        });
-    }
-    ~ErrorLines() {
-        log::setSink(nullptr);
-        log::setQuiet(false);
-    }
-};
 
 float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 Vec2 position2(const GameObject& o) { return {o.transform().position().x, o.transform().position().y}; }
@@ -89,7 +75,7 @@ TEST(Content, FighterVariantsSetUpAndHoldTogetherWhenDropped) {
     for (const Case& c : table) {
         SCOPED_TRACE(c.tmpl);
         World w;
-        ErrorLines errors;
+        vxtest::LogCapture log;
         ASSERT_TRUE(w.loadSceneFromString(std::string(R"({"objects": [
           {"name": "Floor", "tag": "platform", "layer": "Platform", "transform": {"position": [0, -14]},
            "components": [{"type": "BoxCollider", "size": [58, 4]}]},
@@ -129,18 +115,18 @@ TEST(Content, FighterVariantsSetUpAndHoldTogetherWhenDropped) {
         EXPECT_LT(worstGap, 0.05f) << "a joint came apart";
         EXPECT_LT(farthest, 4.5f) << "a part left the figure (the longest limb chain reaches about 4.2)";
         EXPECT_GT(root->transform().position().y, -12) << "the fighter stays above the floor";
-        EXPECT_TRUE(errors.lines.empty()) << errors.lines.front();
+        EXPECT_TRUE(log.errors.empty()) << log.errors.front();
     }
 }
 
 TEST(Content, DuelRunsThirtySecondsWithoutErrors) {
     World w;
-    ErrorLines errors;
+    vxtest::LogCapture log;
     ASSERT_TRUE(w.loadSceneNow("Duel"));
     ASSERT_NE(w.findWithTag("Player"), nullptr);
     ASSERT_EQ(w.findAllWithTag("Enemy").size(), 1u);
     w.advanceSeconds(30);
-    EXPECT_TRUE(errors.lines.empty()) << errors.lines.front();
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
     // The arena holds every part that is still in the scene.
     for (RigidBody* rb : w.findObjectsOfType<RigidBody>()) {
         if (!rb->gameObject().getComponent<Collider>()) continue;  // the bodyless cores fall freely once dead
@@ -152,7 +138,7 @@ TEST(Content, DuelRunsThirtySecondsWithoutErrors) {
 
 TEST(Content, AutoplayBotSteersThroughTheJoystickAxes) {
     World w;
-    ErrorLines errors;
+    vxtest::LogCapture log;
     ASSERT_TRUE(w.loadSceneNow("Duel"));
     auto& bot = w.service<app::AutoplayBot>();
     auto& input = w.service<Input>();
@@ -195,5 +181,5 @@ TEST(Content, AutoplayBotSteersThroughTheJoystickAxes) {
     EXPECT_EQ(bot.mode(), app::AutoplayBot::Mode::Idle);
     EXPECT_EQ(input.axis("Horizontal"), 0);
     EXPECT_EQ(input.axis("Vertical"), 0);
-    EXPECT_TRUE(errors.lines.empty()) << errors.lines.front();
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
 }
