@@ -51,11 +51,15 @@ RunResult runHeadless(const Options& o, const std::string& scene, std::uint64_t 
     render.debugOverlayEnabled = o.debugPhysics;
     if (!loadFirstScene(world, scene, r.scene)) return r;
     vx::VirtualClock clock;
-    while (!limitReached(o, world, r.frames, true)) {
+    MatchRun match(o, world);
+    bool done = limitReached(o, world, r.frames, true);
+    while (!done) {
         world.frame(clock.nextFrameDelta());
         ++r.frames;
         if (!afterFrame(world)) break;
+        done = match.frameDone(r.frames, true);
     }
+    r.match = match.stats();
     r.seconds = world.time().realtimeSinceStartup();
     writeScreenshot(o, world);
     world.prefs().save();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/match_stats.h"
 #include "app/options.h"
 
 namespace vx {
@@ -18,6 +19,8 @@ struct RunResult {
     long frames = 0;
     double seconds = 0;
     std::string scene;
+    // The fighters' side of the run (empty when the scene is not a match).
+    MatchStats match;
 };
 
 // World options from the command line for one run.

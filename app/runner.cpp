@@ -43,16 +43,22 @@ int run(const Options& o) {
         scenes.push_back(o.scene);
     }
     long totalFrames = 0;
-    for (const std::string& s : scenes)
+    for (const std::string& s : scenes) {
+        MatchTally tally;
         for (int i = 0; i < o.runs; ++i) {
             const std::uint64_t seed = o.seed + static_cast<std::uint64_t>(i);
             RunResult r = headless ? runHeadless(o, s, seed) : runWindow(o, s, seed);
             totalFrames += r.frames;
-            if (o.allScenes || o.runs > 1)
-                std::printf("run scene=%s seed=%llu frames=%ld seconds=%.2f\n", r.scene.c_str(),
-                            static_cast<unsigned long long>(o.seed + static_cast<std::uint64_t>(i)), r.frames,
-                            r.seconds);
+            tally.add(r.match);
+            const bool match = r.match.isMatch();
+            if (o.allScenes || o.runs > 1 || match)
+                std::printf("run scene=%s seed=%llu frames=%ld seconds=%.2f%s%s\n", r.scene.c_str(),
+                            static_cast<unsigned long long>(seed), r.frames, r.seconds, match ? " " : "",
+                            match ? r.match.summary().c_str() : "");
+            std::fflush(stdout);
         }
+        if (o.runs > 1 && !tally.empty()) std::printf("scene=%s %s\n", s.c_str(), tally.summary().c_str());
+    }
     int errors = vx::log::errorCount();
     std::printf("vorlix: %zu scene(s), %ld frames, %d error(s), %d warning(s)\n", scenes.size(), totalFrames, errors,
                 vx::log::warningCount());

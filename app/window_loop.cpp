@@ -24,14 +24,18 @@ RunResult runWindow(const Options& o, const std::string& scene, std::uint64_t se
     render.debugOverlayEnabled = o.debugPhysics;
     if (!loadFirstScene(world, scene, r.scene)) return r;
     vx::RealClock clock;
-    while (!limitReached(o, world, r.frames, false)) {
+    MatchRun match(o, world);
+    bool done = limitReached(o, world, r.frames, false);
+    while (!done) {
         if (!events.pump()) break;
         world.frame(clock.nextFrameDelta());  // draws and presents in its render phase
         ++r.frames;
         if (!afterFrame(world)) break;
         if (input.keyDown(vx::Key::F11)) render.toggleFullscreen();
         if (input.keyDown(vx::Key::F3)) render.debugOverlayEnabled = !render.debugOverlayEnabled;
+        done = match.frameDone(r.frames, false);
     }
+    r.match = match.stats();
     r.seconds = world.time().realtimeSinceStartup();
     writeScreenshot(o, world);
     world.prefs().save();

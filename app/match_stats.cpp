@@ -1,0 +1,118 @@
+#include "app/match_stats.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/autoplay.h"
+#include "app/loops.h"
+
+#include "fighter/HealthScript.h"
+#include "platform/core/world.h"
+
+namespace app {
+
+const char* MatchStats::winnerName(Winner w) {
+    switch (w) {
+    case Winner::Player: return "player";
+    case Winner::Enemies: return "enemy";
+    case Winner::None: break;
+    }
+    return "none";
+}
+
+int MatchStats::update(Fighter& f) {
+    HealthScript* h = f.health.get();
+    if (!h) {
+        // The root went away (a dead enemy is destroyed a few seconds after
+        // its death); what was seen last stays.
+        return 0;
+    }
+    int hits = h->dame > f.damage ? 1 : 0;
+    f.damage = h->dame;
+    f.dead = h->deathed;
+    return hits;
+}
+
+bool MatchStats::observe(vx::World& world) {
+    if (decided()) return true;
+    if (!sawPlayer_) {
+        if (vx::GameObject* p = world.findWithTag("Player"))
+            if (auto* h = p->getComponent<HealthScript>()) {
+                player_.health = vx::Ref<HealthScript>(h);
+                sawPlayer_ = true;
+            }
+    }
+    for (vx::GameObject* e : world.findAllWithTag("Enemy")) {
+        auto* h = e->getComponent<HealthScript>();
+        if (!h) continue;
+        bool known = false;
+        for (auto& f : enemies_)
+            if (f.health.get() == h) known = true;
+        if (!known) {
+            Fighter f;
+            f.health = vx::Ref<HealthScript>(h);
+            enemies_.push_back(f);
+        }
+    }
+    hitsByEnemies_ += update(player_);
+    bool allEnemiesDead = !enemies_.empty();
+    for (auto& f : enemies_) {
+        hitsByPlayer_ += update(f);
+        if (!f.dead) allEnemiesDead = false;
+    }
+    seconds_ = world.time().time();
+    if (!isMatch()) return false;
+    if (player_.dead) winner_ = Winner::Enemies;
+    else if (allEnemiesDead) winner_ = Winner::Player;
+    return decided();
+}
+
+int MatchStats::damageByPlayer() const {
+    int sum = 0;
+    for (auto& f : enemies_) sum += f.damage;
+    return sum;
+}
+
+std::string MatchStats::summary() const {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "winner=%s game_seconds=%.2f hits=%d/%d damage=%d/%d", winnerName(winner_), seconds_,
+                  hitsByPlayer_, hitsByEnemies_, damageByPlayer(), damageByEnemies());
+    return buf;
+}
+
+MatchRun::MatchRun(const Options& options, vx::World& world) : options_(options), world_(world) {
+    if (options.autoplay) world.service<AutoplayBot>();
+}
+
+bool MatchRun::frameDone(long frames, bool headless) {
+    bool decided = stats_.observe(world_);
+    bool explicitLimit = options_.frames || options_.seconds;
+    if (headless && stats_.isMatch() && !explicitLimit)
+        return decided || world_.time().time() >= kMatchSeconds ||
+               world_.time().realtimeSinceStartup() >= 10 * kMatchSeconds;
+    return limitReached(options_, world_, frames, headless);
+}
+
+void MatchTally::add(const MatchStats& s) {
+    if (!s.isMatch()) return;
+    ++matches_;
+    if (s.winner() == MatchStats::Winner::Player) ++playerWins_;
+    if (s.winner() == MatchStats::Winner::Enemies) ++enemyWins_;
+    if (s.decided()) seconds_.push_back(s.seconds());
+}
+
+std::string MatchTally::summary() const {
+    std::vector<double> sorted = seconds_;
+    std::sort(sorted.begin(), sorted.end());
+    double median = 0;
+    if (!sorted.empty()) {
+        std::size_t n = sorted.size();
+        median = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    }
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "matches=%d decided=%zu player_wins=%d enemy_wins=%d median_seconds=%.2f", matches_,
+                  seconds_.size(), playerWins_, enemyWins_, median);
+    return buf;
+}
+
+}  // namespace app

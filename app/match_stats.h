@@ -1,0 +1,101 @@
+// Watches the fighters of a match scene from outside: who is alive, the
+// damaging hits and the damage dealt each way, and when the match is decided.
+//
+// The player's fighter is the one tagged "Player", the enemies those tagged
+// "Enemy"; each carries a HealthScript. A hit is one rise of a fighter's
+// damage counter between two observations (one per frame); several hits in
+// one frame count once. Enemies are remembered from their first sighting, so
+// an enemy whose root is destroyed after its death still counts as dead.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "platform/core/handle.h"
+
+class HealthScript;
+
+namespace vx {
+class World;
+}
+
+namespace app {
+
+class MatchStats {
+public:
+    enum class Winner { None, Player, Enemies };
+
+    // Reads the fighters after a frame. Returns true once the match is
+    // decided (the player dead, or every enemy seen so far dead).
+    bool observe(vx::World& world);
+
+    // A scene with a player and at least one enemy.
+    bool isMatch() const { return sawPlayer_ && !enemies_.empty(); }
+    bool decided() const { return winner_ != Winner::None; }
+    Winner winner() const { return winner_; }
+    // Game (scaled) seconds at the decision, or at the last observation.
+    double seconds() const { return seconds_; }
+    int hitsByPlayer() const { return hitsByPlayer_; }
+    int hitsByEnemies() const { return hitsByEnemies_; }
+    int damageByPlayer() const;
+    int damageByEnemies() const { return player_.damage; }
+
+    // "winner=player game_seconds=12.34 hits=5/3 damage=9/4" (player's side first).
+    std::string summary() const;
+    static const char* winnerName(Winner w);
+
+private:
+    struct Fighter {
+        vx::Ref<HealthScript> health;
+        int damage = 0;
+        bool dead = false;
+    };
+    // Updates one fighter; returns the hits it took since the last look.
+    static int update(Fighter& f);
+
+    bool sawPlayer_ = false;
+    Fighter player_;
+    std::vector<Fighter> enemies_;
+    Winner winner_ = Winner::None;
+    double seconds_ = 0;
+    int hitsByPlayer_ = 0;
+    int hitsByEnemies_ = 0;
+};
+
+// One program run of a scene as a match: installs the autoplay bot when
+// --autoplay is given, watches the fighters after every frame and decides when
+// a headless run stops. With neither --frames nor --seconds, a headless run of
+// a match scene stops when the match is decided or after kMatchSeconds of game
+// time; other runs keep their usual limits.
+class MatchRun {
+public:
+    static constexpr double kMatchSeconds = 120;
+
+    MatchRun(const Options& options, vx::World& world);
+    // After each frame: true when the run should stop.
+    bool frameDone(long frames, bool headless);
+    const MatchStats& stats() const { return stats_; }
+    // The result fields of the run line ("" when the scene is not a match).
+    std::string result() const { return stats_.isMatch() ? stats_.summary() : std::string(); }
+
+private:
+    const Options& options_;
+    vx::World& world_;
+    MatchStats stats_;
+};
+
+// Totals over the runs of one scene, for the closing line of --runs.
+class MatchTally {
+public:
+    void add(const MatchStats& s);
+    bool empty() const { return matches_ == 0; }
+    // "matches=50 decided=47 player_wins=21 enemy_wins=26 median_seconds=31.2"
+    std::string summary() const;
+
+private:
+    std::vector<double> seconds_;  // decided matches only
+    int matches_ = 0, playerWins_ = 0, enemyWins_ = 0;
+};
+
+}  // namespace app

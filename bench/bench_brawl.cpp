@@ -1,0 +1,103 @@
+// One frame of the brawl arena (the player against three enemies, 68 rigid
+// bodies) on the virtual clock, against the physics step alone on the same
+// world. The fighters are made unkillable so the fight goes on for as long as
+// the benchmark runs, and the player is steered at the nearest enemy through
+// the joystick axes, as the autoplay bot would.
+//
+//   BM_BrawlFrame        a whole frame (1/60 s: on average 0.83 fixed steps),
+//                        no render target, as in tests
+//   BM_BrawlFrameDrawn   the same with the 1280x720 offscreen target that
+//                        headless runs draw into every frame
+//   BM_BrawlPhysicsStep  Physics::fixedStep(0.02) alone (the simulation step,
+//                        pose write-back and the contact callbacks it
+//                        delivers), timed alone between untimed frames so
+//                        that it steps the same live fight, not fighters at rest
+//
+// The "step_ratio" counter of the frame benchmarks is their time per frame
+// over the physics step's time, measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+#include "fighter/HealthScript.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics.h"
+#include "platform/render/render_service.h"
+
+namespace {
+
+double gStepSeconds = 0;  // the physics step's time, once measured
+
+void steerPlayer(vx::World& w) {
+    vx::GameObject* player = w.findWithTag("Player");
+    if (!player) return;
+    vx::Vec3 p = player->transform().position();
+    vx::Vec3 best{};
+    float bestDist = std::numeric_limits<float>::infinity();
+    for (vx::GameObject* e : w.findAllWithTag("Enemy")) {
+        vx::Vec3 d = e->transform().position() - p;
+        float dist = d.length();
+        if (dist < bestDist) bestDist = dist, best = d;
+    }
+    if (bestDist == std::numeric_limits<float>::infinity() || bestDist < 1e-4f) return;
+    auto& input = w.service<vx::Input>();
+    input.setScriptedAxis("Horizontal", best.x / bestDist);
+    input.setScriptedAxis("Vertical", best.y / bestDist);
+}
+
+// Loads the brawl, makes everyone unkillable and lets the fight start.
+void setUp(vx::World& w, bool drawn) {
+    if (drawn) w.service<vx::RenderService>().openOffscreen();
+    if (!w.loadSceneNow("Brawl")) std::abort();
+    for (HealthScript* h : w.findObjectsOfType<HealthScript>()) h->health = 1 << 30;
+    for (int i = 0; i < 180; ++i) {
+        steerPlayer(w);
+        w.frame(1 / 60.0f);
+    }
+}
+
+void frames(benchmark::State& state, bool drawn) {
+    vx::World w;
+    setUp(w, drawn);
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        steerPlayer(w);
+        w.frame(1 / 60.0f);
+    }
+    double perFrame =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
+    state.counters["bodies"] = w.service<vx::Physics>().bodyCount();
+    if (gStepSeconds > 0) state.counters["step_ratio"] = perFrame / gStepSeconds;
+}
+
+void BM_BrawlPhysicsStep(benchmark::State& state) {
+    vx::World w;
+    setUp(w, false);
+    auto& physics = w.service<vx::Physics>();
+    double total = 0;
+    for (auto _ : state) {
+        steerPlayer(w);
+        w.frame(1 / 60.0f);
+        auto t0 = std::chrono::steady_clock::now();
+        physics.fixedStep(w.time().fixedDeltaTime());
+        double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(t);
+        total += t;
+    }
+    gStepSeconds = total / double(state.iterations());
+    state.counters["bodies"] = physics.bodyCount();
+}
+BENCHMARK(BM_BrawlPhysicsStep)->UseManualTime();
+
+void BM_BrawlFrame(benchmark::State& state) { frames(state, false); }
+BENCHMARK(BM_BrawlFrame);
+
+void BM_BrawlFrameDrawn(benchmark::State& state) { frames(state, true); }
+BENCHMARK(BM_BrawlFrameDrawn);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,185 @@
+// The shipped content: fighter templates, the arenas and the autoplay bot,
+// loaded from the project's own assets.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/autoplay.h"
+#include "fighter/FixLegContact.h"
+#include "fighter/HealthScript.h"
+#include "fighter/MovementScript.h"
+#include "fighter/SwapColorOnHit.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics.h"
+#include "support/scratch.h"
+
+using namespace vx;
+
+namespace {
+
+float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+Vec2 position2(const GameObject& o) { return {o.transform().position().x, o.transform().position().y}; }
+
+// How far apart the two anchors of a joint are in the world.
+float anchorGap(const Joint& j) {
+    RigidBody* a = j.body();
+    RigidBody* b = j.connectedBody();
+    if (!a || !b || !j.simulated()) return 0;
+    return distance(a->gameObject().transform().transformPoint(j.anchor()),
+                    b->gameObject().transform().transformPoint(j.connectedAnchor()));
+}
+
+// The body parts every fighter Part finds by name, with the kind each is set up as.
+struct NamedPart {
+    const char* name;
+    const char* tag;  // object tag after set-up; "Attack" = the side's attack tag
+};
+const std::vector<NamedPart> kParts = {
+    {"HeadPlayer", "HEAD"},
+    {"1Quad_Nect (1)_2_bot", "BODY"},
+    {"2Quad_NECT (2)_1_top", "BODY"},
+    {"1Quad_Nect ", "BODY"},
+    {"2Quad_Hand_Left", "ARM"},
+    {"2Quad_Hand_Right", "ARM"},
+    {"2Quad_Hand_Left (1)", "ARM"},
+    {"2Quad_Hand_Right(1)", "ARM"},
+    {"3Quad_Leg_Left", "LEG"},
+    {"3Quad_Leg_Right", "LEG"},
+    {"3Quad_Leg_Left (1)", "LEG"},
+    {"3Quad_Leg_Right (1)", "LEG"},
+    {"Fist_Left", "Attack"},
+    {"Fist_Right", "Attack"},
+    {"Foot_Left", "Attack"},
+    {"Foot_Right", "Attack"},
+};
+
+}  // namespace
+
+TEST(Content, FighterVariantsSetUpAndHoldTogetherWhenDropped) {
+    struct Case {
+        const char* tmpl;
+        const char* side;   // root tag and SetupScript side
+        const char* layer;  // the parts' physics layer
+        const char* zoneTag;
+        const char* followPoint;
+    };
+    const std::vector<Case> table = {
+        {"Fighter/Player", "Player", "Player1", "SLOW_PLAYER", "FollowPoint"},
+        {"Fighter/Enemy", "Enemy", "Enemy1", "SLOWTRIGGER", "CenterPoint"},
+        {"Fighter/EnemyQuick", "Enemy", "Enemy1", "SLOWTRIGGER", "CenterPoint"},
+        {"Fighter/EnemyBrute", "Enemy", "Enemy1", "SLOWTRIGGER", "CenterPoint"},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.tmpl);
+        World w;
+        vxtest::LogCapture log;
+        ASSERT_TRUE(w.loadSceneFromString(std::string(R"({"objects": [
+          {"name": "Floor", "tag": "platform", "layer": "Platform", "transform": {"position": [0, -14]},
+           "components": [{"type": "BoxCollider", "size": [58, 4]}]},
+          {"name": "GUIManager", "components": [{"type": "GUIManager"}]},
+          {"template": ")") + c.tmpl + R"(", "name": "F", "transform": {"position": [0, -8]}}]})"));
+        GameObject* root = w.find("F");
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->tag(), c.side);
+        ASSERT_NE(root->findChild(c.followPoint), nullptr);
+        const int layer = w.layers().nameToLayer(c.layer);
+        for (const NamedPart& p : kParts) {
+            SCOPED_TRACE(p.name);
+            GameObject* part = root->findChild(p.name);
+            ASSERT_NE(part, nullptr);
+            EXPECT_EQ(part->parentObject(), root) << "every part hangs straight under the root";
+            EXPECT_NE(part->getComponent<SwapColorOnHit>(), nullptr);
+            EXPECT_EQ(part->layer(), layer);
+            std::string tag = p.tag;
+            if (tag == "Attack") tag = std::string(c.side) + "Attack";
+            EXPECT_EQ(part->tag(), tag);
+        }
+        EXPECT_EQ(root->findChild("2Quad_NECT (2)_1_top/TriggerZone")->tag(), c.zoneTag);
+        // The set-up's own pieces: knee hinges, the leg fixer, the extra colliders.
+        EXPECT_NE(root->findChild("3Quad_Leg_Left (1)")->getComponent<HingeJoint>(), nullptr);
+        EXPECT_NE(root->findChild("3Quad_Leg_Right (1)")->getComponent<HingeJoint>(), nullptr);
+        EXPECT_NE(root->findChild("3Quad_Leg_Left")->getComponent<FixLegContact>(), nullptr);
+
+        float worstGap = 0;
+        float farthest = 0;
+        for (int frame = 0; frame < 600; ++frame) {  // 10 s
+            w.advanceFrames(1);
+            for (Joint* j : w.findObjectsOfType<Joint>()) worstGap = std::max(worstGap, anchorGap(*j));
+            for (const NamedPart& p : kParts)
+                farthest = std::max(farthest, distance(position2(*root), position2(*root->findChild(p.name))));
+        }
+        EXPECT_EQ(root->getComponent<MovementScript>()->rigi2dAll.size(), 17u) << "the core and 16 parts";
+        EXPECT_LT(worstGap, 0.05f) << "a joint came apart";
+        EXPECT_LT(farthest, 4.5f) << "a part left the figure (the longest limb chain reaches about 4.2)";
+        EXPECT_GT(root->transform().position().y, -12) << "the fighter stays above the floor";
+        EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+    }
+}
+
+TEST(Content, DuelRunsThirtySecondsWithoutErrors) {
+    World w;
+    vxtest::LogCapture log;
+    ASSERT_TRUE(w.loadSceneNow("Duel"));
+    ASSERT_NE(w.findWithTag("Player"), nullptr);
+    ASSERT_EQ(w.findAllWithTag("Enemy").size(), 1u);
+    w.advanceSeconds(30);
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+    // The arena holds every part that is still in the scene.
+    for (RigidBody* rb : w.findObjectsOfType<RigidBody>()) {
+        if (!rb->gameObject().getComponent<Collider>()) continue;  // the bodyless cores fall freely once dead
+        Vec2 p = rb->position();
+        EXPECT_TRUE(std::abs(p.x) < 25.5f && std::abs(p.y) < 12.5f) << rb->gameObject().name() << " at " << p.x
+                                                                     << ", " << p.y;
+    }
+}
+
+TEST(Content, AutoplayBotSteersThroughTheJoystickAxes) {
+    World w;
+    vxtest::LogCapture log;
+    ASSERT_TRUE(w.loadSceneNow("Duel"));
+    auto& bot = w.service<app::AutoplayBot>();
+    auto& input = w.service<Input>();
+    GameObject* player = w.findWithTag("Player");
+    GameObject* enemy = w.findWithTag("Enemy");
+    ASSERT_TRUE(player && enemy);
+    auto toward = [&] {
+        Vec2 d = position2(*enemy) - position2(*player);
+        float len = std::hypot(d.x, d.y);
+        return Vec2{d.x / len, d.y / len};
+    };
+    auto dot = [](Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; };
+
+    // Far apart: straight at the enemy, through the same axes a person moves.
+    w.advanceFrames(1);
+    EXPECT_EQ(bot.mode(), app::AutoplayBot::Mode::CloseIn);
+    EXPECT_GT(dot(bot.axes(), toward()), 0.99f);
+    EXPECT_FLOAT_EQ(input.axis("Horizontal"), bot.axes().x);
+    EXPECT_FLOAT_EQ(input.axis("Vertical"), bot.axes().y);
+    auto* movement = player->getComponent<MovementScript>();
+    EXPECT_FLOAT_EQ(movement->h, bot.axes().x) << "the player's driver passes the axes on";
+    EXPECT_FLOAT_EQ(movement->v, bot.axes().y);
+
+    // Within reach: around the enemy, mostly sideways (seen on the next frame,
+    // before the two touch).
+    enemy->transform().setPosition(player->transform().position() + Vec3{2.2f, 0, 0});
+    w.advanceFrames(1);
+    EXPECT_EQ(bot.mode(), app::AutoplayBot::Mode::Circle);
+    EXPECT_LT(std::abs(dot(bot.axes(), toward())), 0.5f);
+
+    // Hurt: away from the enemy.
+    player->getComponent<HealthScript>()->changeHealth(1);
+    w.advanceFrames(1);
+    EXPECT_EQ(bot.mode(), app::AutoplayBot::Mode::BackOff);
+    EXPECT_LT(dot(bot.axes(), toward()), -0.8f);
+
+    // No living enemy: hands off the stick.
+    enemy->getComponent<HealthScript>()->death();
+    w.advanceFrames(1);
+    EXPECT_EQ(bot.mode(), app::AutoplayBot::Mode::Idle);
+    EXPECT_EQ(input.axis("Horizontal"), 0);
+    EXPECT_EQ(input.axis("Vertical"), 0);
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+}
