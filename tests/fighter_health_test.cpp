@@ -202,3 +202,23 @@ TEST(Health, ReviveTimeline) {
     s.frames(20);
     EXPECT_GT(s.obj("P")->transform().position().x, 0.05f);
 }
+
+TEST(Health, ReviveLeavesTheLayersOwnSelfCollisionAsItWas) {
+    // The revive stops "Player1" colliding with itself and switches that back
+    // at its end; a matrix where the layer never meets itself stays so.
+    Scene s({guiManager(), fighter(Rig{}), hud()});
+    s.frames(1);
+    auto& physics = s.world.service<vx::Physics>();
+    const int layer = s.world.layers().nameToLayer("Player1");
+    physics.ignoreLayerCollision(layer, layer, true);
+    HealthScript* h = s.health("P");
+    h->changeHealth(10);
+    s.frames(8);
+    h->RevivePlayer();
+    s.seconds(3);
+    EXPECT_TRUE(h->inRevive);
+    EXPECT_TRUE(physics.getIgnoreLayerCollision(layer, layer));
+    s.seconds(4);
+    EXPECT_FALSE(h->inRevive);
+    EXPECT_TRUE(physics.getIgnoreLayerCollision(layer, layer));
+}

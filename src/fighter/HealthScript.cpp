@@ -242,6 +242,9 @@ vx::Task HealthScript::delay_revivePlayer() {
     if (AutoCheckOut* a = autoCheckOut.get()) a->findParentPlayer();
     auto& physics = world().service<vx::Physics>();
     const int selfLayer = world().layers().nameToLayer("Player1");
+    // The layer's own setting is put back at the end, so a project whose
+    // fighters never collide with themselves keeps it that way after a revive.
+    const bool selfWasIgnored = selfLayer >= 0 && physics.getIgnoreLayerCollision(selfLayer, selfLayer);
     if (selfLayer >= 0) physics.ignoreLayerCollision(selfLayer, selfLayer, true);
     resetDame();
     for (auto& j : hingeJoints)
@@ -261,7 +264,7 @@ vx::Task HealthScript::delay_revivePlayer() {
     co_await vx::waitRealSeconds(0.25);
     co_await vx::waitRealSeconds(6);
 
-    if (selfLayer >= 0) physics.ignoreLayerCollision(selfLayer, selfLayer, false);
+    if (selfLayer >= 0) physics.ignoreLayerCollision(selfLayer, selfLayer, selfWasIgnored);
     deathed = false;
     for (std::size_t i = 0; i < swapColorOnHits.size(); ++i) {
         SwapColorOnHit* s = swapColorOnHits[i].get();
