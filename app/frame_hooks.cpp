@@ -42,11 +42,19 @@ void attachDebugOverlay(vx::World& world) {
     });
 }
 
+bool drawnFrame(vx::World& world) {
+    auto& render = world.service<vx::RenderService>();
+    if (render.hasOutput()) return true;  // every frame is drawn already
+    if (!render.openOffscreen(vx::RenderService::kDefaultWidth, vx::RenderService::kDefaultHeight)) return false;
+    render.drawFrame();
+    return true;
+}
+
 bool afterFrame(vx::World& world) {
     auto* device = world.findService<vx::Device>();
     if (!device) return true;
     for (const std::string& path : device->takeScreenshotRequests())
-        world.service<vx::RenderService>().savePng(path);
+        if (drawnFrame(world)) world.service<vx::RenderService>().savePng(path);
     return !device->quitRequested();
 }
 

@@ -1,5 +1,6 @@
-// Headless: the virtual clock (a fixed 1/60 s per frame) and an offscreen
-// software target, so a run is fast, repeatable and still draws every frame.
+// Headless: the virtual clock (a fixed 1/60 s per frame), no window, and no
+// drawing until a picture is asked for (--screenshot, or the game's own
+// screenshots), so a run is fast and repeatable.
 #include "app/loops.h"
 
 #include "platform/core/log.h"
@@ -37,7 +38,7 @@ bool limitReached(const Options& o, const vx::World& world, long frames, bool he
 }
 
 void writeScreenshot(const Options& o, vx::World& world) {
-    if (o.screenshot.empty()) return;
+    if (o.screenshot.empty() || !drawnFrame(world)) return;
     if (world.service<vx::RenderService>().savePng(o.screenshot))
         vx::log::info("wrote " + o.screenshot);
 }
@@ -46,7 +47,6 @@ RunResult runHeadless(const Options& o, const std::string& scene, std::uint64_t 
     vx::World world(worldOptions(o, seed, true));
     RunResult r;
     auto& render = world.service<vx::RenderService>();
-    if (!render.openOffscreen(vx::RenderService::kDefaultWidth, vx::RenderService::kDefaultHeight)) return r;
     attachDebugOverlay(world);
     render.debugOverlayEnabled = o.debugPhysics;
     if (!loadFirstScene(world, scene, r.scene)) return r;

@@ -37,6 +37,10 @@ void writeScreenshot(const Options& o, vx::World& world);
 
 // Lets the renderer draw the physics debug view (while its overlay is on).
 void attachDebugOverlay(vx::World& world);
+// Makes sure the world's current frame is drawn: headless runs draw nothing
+// (drawing costs far more than the simulation) until a picture is wanted, then
+// open an offscreen target and draw the frame once. False when that fails.
+bool drawnFrame(vx::World& world);
 // After each frame: writes the screenshots the game asked for; false once the
 // game asked to quit.
 bool afterFrame(vx::World& world);
