@@ -1,28 +1,15 @@
-// The driver of the player: every frame it copies the joystick
-// axes "Horizontal" and "Vertical" into the fighter's movement controller,
-// and it forwards the health queries and the revive to the fighter's health.
+// The driver of the player: copies the joystick axes "Horizontal" and
+// "Vertical" into the fighter's movement controller every frame.
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/core/handle.h"
+#include "fighter/PlayerDriver.h"
 
-class MovementScript;
-class HealthScript;
-
-class PlayerMovement : public vx::Component {
+class PlayerMovement : public PlayerDriver {
 public:
+    PlayerMovement() : PlayerDriver("Horizontal", "Vertical") {}
+
     // The most recently started driver of this class.
     static inline vx::Ref<PlayerMovement> Instance;
 
-    // The fighter's movement controller.
-    vx::Ref<MovementScript> movement;
-    // The health on the same object, found at start.
-    vx::Ref<HealthScript> healthPlayer;
-
-    int perHealthLeft() const;
-    void resetDameHealth();
-    void revivePlayer();
-
     void onStart() override;
-    void onUpdate() override;
 };

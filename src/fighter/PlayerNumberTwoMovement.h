@@ -1,28 +1,15 @@
-// The driver of the second player of the two-player mode: every frame it copies the joystick
-// axes "Horizontal2" and "Vertical2" into the fighter's movement controller,
-// and it forwards the health queries and the revive to the fighter's health.
+// The driver of the second player of the two-player match: copies the axes
+// "Horizontal2" and "Vertical2" into the fighter's movement controller.
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/core/handle.h"
+#include "fighter/PlayerDriver.h"
 
-class MovementScript;
-class HealthScript;
-
-class PlayerNumberTwoMovement : public vx::Component {
+class PlayerNumberTwoMovement : public PlayerDriver {
 public:
+    PlayerNumberTwoMovement() : PlayerDriver("Horizontal2", "Vertical2") {}
+
     // The most recently started driver of this class.
     static inline vx::Ref<PlayerNumberTwoMovement> Instance;
 
-    // The fighter's movement controller.
-    vx::Ref<MovementScript> movement;
-    // The health on the same object, found at start.
-    vx::Ref<HealthScript> healthPlayer;
-
-    int perHealthLeft() const;
-    void resetDameHealth();
-    void revivePlayer();
-
     void onStart() override;
-    void onUpdate() override;
 };
