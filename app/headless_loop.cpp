@@ -43,6 +43,13 @@ void writeScreenshot(const Options& o, vx::World& world) {
         vx::log::info("wrote " + o.screenshot);
 }
 
+void finishRun(const Options& o, vx::World& world, const MatchRun& match, RunResult& r) {
+    r.match = match.stats();
+    r.seconds = world.time().realtimeSinceStartup();
+    writeScreenshot(o, world);
+    world.prefs().save();
+}
+
 RunResult runHeadless(const Options& o, const std::string& scene, std::uint64_t seed) {
     vx::World world(worldOptions(o, seed, true));
     RunResult r;
@@ -59,10 +66,7 @@ RunResult runHeadless(const Options& o, const std::string& scene, std::uint64_t 
         if (!afterFrame(world)) break;
         done = match.frameDone(r.frames, true);
     }
-    r.match = match.stats();
-    r.seconds = world.time().realtimeSinceStartup();
-    writeScreenshot(o, world);
-    world.prefs().save();
+    finishRun(o, world, match, r);
     return r;
 }
 

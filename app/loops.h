@@ -34,6 +34,9 @@ bool loadFirstScene(vx::World& world, const std::string& scene, std::string& loa
 bool limitReached(const Options& o, const vx::World& world, long frames, bool headless);
 // Writes the frame as --screenshot asks (nothing when it is not given).
 void writeScreenshot(const Options& o, vx::World& world);
+// The end of every run: the match result and clock into `r`, the screenshot,
+// the preferences saved.
+void finishRun(const Options& o, vx::World& world, const MatchRun& match, RunResult& r);
 
 // Lets the renderer draw the physics debug view (while its overlay is on).
 void attachDebugOverlay(vx::World& world);

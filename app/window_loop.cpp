@@ -35,10 +35,7 @@ RunResult runWindow(const Options& o, const std::string& scene, std::uint64_t se
         if (input.keyDown(vx::Key::F3)) render.debugOverlayEnabled = !render.debugOverlayEnabled;
         done = match.frameDone(r.frames, false);
     }
-    r.match = match.stats();
-    r.seconds = world.time().realtimeSinceStartup();
-    writeScreenshot(o, world);
-    world.prefs().save();
+    finishRun(o, world, match, r);
     return r;
 }
 
