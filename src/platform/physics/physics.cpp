@@ -521,16 +521,7 @@ void Physics::updateKinematicTriggers() {
     if (kinematicFound_.empty() && kinematicPairs_.empty()) return;
     std::sort(kinematicFound_.begin(), kinematicFound_.end(),
               [](const KinematicPair& x, const KinematicPair& y) { return x.key < y.key; });
-    auto emit = [this](const KinematicPair& k, Event::Kind kind) {
-        Event& e = events_.emplace_back();
-        e.kind = kind;
-        e.trigger = true;
-        e.a = k.a;
-        e.b = k.b;
-        e.bodyA = k.a->attached_;
-        e.bodyB = k.b->attached_;
-        e.pointCount = 0;
-    };
+    auto emit = [this](const KinematicPair& k, Event::Kind kind) { kinematicEvent(k, kind); };
     // Merge the sorted lists: new pairs begin, kept pairs stay, lost pairs end.
     std::size_t i = 0, j = 0;
     while (i < kinematicPairs_.size() || j < kinematicFound_.size()) {
@@ -546,19 +537,24 @@ void Physics::updateKinematicTriggers() {
     kinematicPairs_.swap(kinematicFound_);
 }
 
+// Records a trigger event of a kinematic overlap (they carry no points).
+void Physics::kinematicEvent(const KinematicPair& k, std::uint8_t kind) {
+    Event& e = events_.emplace_back();
+    e.kind = static_cast<Event::Kind>(kind);
+    e.trigger = true;
+    e.a = k.a;
+    e.b = k.b;
+    e.bodyA = k.a->attached_;
+    e.bodyB = k.b->attached_;
+    e.pointCount = 0;
+}
+
 // A shape leaving the world ends its kinematic trigger overlaps.
 void Physics::endKinematicPairs(const Collider& c) {
     for (std::size_t i = 0; i < kinematicPairs_.size();) {
         const KinematicPair& k = kinematicPairs_[i];
         if (k.a == &c || k.b == &c) {
-            Event& e = events_.emplace_back();
-            e.kind = Event::End;
-            e.trigger = true;
-            e.a = k.a;
-            e.b = k.b;
-            e.bodyA = k.a->attached_;
-            e.bodyB = k.b->attached_;
-            e.pointCount = 0;
+            kinematicEvent(k, Event::End);
             kinematicPairs_.erase(kinematicPairs_.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;

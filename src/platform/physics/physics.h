@@ -205,6 +205,8 @@ private:
         Collider* b;
         bool seen;
     };
+    // Records a Begin, Stay or End event (Event::Kind, defined with Event) of a pair.
+    void kinematicEvent(const KinematicPair& k, std::uint8_t kind);
     std::vector<KinematicPair> kinematicPairs_;
     std::vector<KinematicPair> kinematicFound_;
 };
