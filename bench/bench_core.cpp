@@ -1,11 +1,13 @@
 // One frame of a world with 2,000 objects, each with a component doing a
 // trivial per-frame step, against a plain loop calling the same step on
-// 2,000 structs. Also counts heap allocations of steady-state frames.
+// 2,000 structs (and, as a second baseline, through a virtual call on 2,000
+// heap objects). Also counts heap allocations of steady-state frames.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #include "platform/core/world.h"
@@ -63,6 +65,29 @@ void BM_PlainLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(BM_PlainLoop);
+
+// The same step through a virtual call on 2,000 separately allocated objects:
+// what any component design pays for dispatch, as a second baseline.
+struct Stepper {
+    virtual ~Stepper() = default;
+    virtual void step(float dt) = 0;
+};
+struct SpinnerStepper : Stepper {
+    Spinner s;
+    void step(float dt) override { s.step(dt); }
+};
+
+void BM_VirtualLoop(benchmark::State& state) {
+    std::vector<std::unique_ptr<Stepper>> v;
+    for (int i = 0; i < kObjects; ++i) v.push_back(std::make_unique<SpinnerStepper>());
+    float dt = 1 / 60.0f;
+    for (auto _ : state) {
+        for (auto& s : v) s->step(dt);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK(BM_VirtualLoop);
 
 void BM_AllocationsPerFrame(benchmark::State& state) {
     vx::World w;

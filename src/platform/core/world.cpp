@@ -58,11 +58,7 @@ void World::frame(float realDelta) {
             fixedAccumulator_ -= step;
             ++steps;
             time_.setInFixedStep(true);
-            const std::size_t n = components_.size();
-            for (std::size_t i = 0; i < n; ++i) {
-                Component* c = components_[i];
-                if (c && c->hasFixedUpdate_ && c->live_ && c->started_) c->onFixedUpdate();
-            }
+            runHook(kFixedHook);
             for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->fixedStep(step);
             time_.setInFixedStep(false);
         }
@@ -74,25 +70,13 @@ void World::frame(float realDelta) {
 
     // 3. starts, then per-frame steps
     flushStarts();
-    {
-        const std::size_t n = components_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->hasUpdate_ && c->live_ && c->started_) c->onUpdate();
-        }
-    }
+    runHook(kUpdateHook);
 
     // 4. tasks waiting for the next frame or for time
     scheduler_->resumeFrameWaits();
 
     // 5. after-frame steps
-    {
-        const std::size_t n = components_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->hasLateUpdate_ && c->live_ && c->started_) c->onLateUpdate();
-        }
-    }
+    runHook(kLateHook);
 
     // 6. render
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->render();
@@ -103,6 +87,47 @@ void World::frame(float realDelta) {
     if (!pendingScene_.empty()) applySceneLoad();
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->endFrame();
     if (needsCompact_) compact();
+    else if (hooksDirty_) rebuildHookLists();
+}
+
+void World::runHook(int hook) {
+    // By index: hooks may add components (appended, not run this pass) or
+    // destroy them (their slot reads null).
+    std::vector<std::uint32_t>& list = hookLists_[hook];
+    const std::size_t n = list.size();
+    for (std::size_t k = 0; k < n && k < list.size(); ++k) {
+        const std::uint32_t i = list[k];
+        if (i >= components_.size()) continue;
+        Component* c = components_[i];
+        if (!c || !c->live_ || !c->started_) continue;
+        switch (hook) {
+            case kFixedHook:
+                if (c->hasFixedUpdate_) c->onFixedUpdate();
+                if (!c->hasFixedUpdate_) hooksDirty_ = true;
+                break;
+            case kUpdateHook:
+                if (c->hasUpdate_) c->onUpdate();
+                if (!c->hasUpdate_) hooksDirty_ = true;
+                break;
+            default:
+                if (c->hasLateUpdate_) c->onLateUpdate();
+                if (!c->hasLateUpdate_) hooksDirty_ = true;
+                break;
+        }
+    }
+}
+
+void World::rebuildHookLists() {
+    for (auto& l : hookLists_) l.clear();
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c) continue;
+        const auto idx = static_cast<std::uint32_t>(i);
+        if (c->hasFixedUpdate_) hookLists_[kFixedHook].push_back(idx);
+        if (c->hasUpdate_) hookLists_[kUpdateHook].push_back(idx);
+        if (c->hasLateUpdate_) hookLists_[kLateHook].push_back(idx);
+    }
+    hooksDirty_ = false;
 }
 
 void World::advanceFrames(int count, float frameLength) {
@@ -164,6 +189,7 @@ void World::registerComponent(Component* c) {
     c->instanceId_ = nextInstanceId_++;
     c->worldIndex_ = components_.size();
     components_.push_back(c);
+    for (auto& l : hookLists_) l.push_back(static_cast<std::uint32_t>(c->worldIndex_));
     GameObject& o = *c->owner_;
     if (o.activeInHierarchy_) {
         c->created_ = true;
@@ -394,6 +420,7 @@ void World::compact() {
         }
     objects_.resize(w);
     needsCompact_ = false;
+    rebuildHookLists();
 }
 
 // ---------------------------------------------------------------------------

@@ -179,6 +179,11 @@ private:
     void goDead(Component* c);
     void collectSubtree(GameObject* root, std::vector<GameObject*>& out);
     void flushStarts();
+    // The per-step hooks run from lists of the components that still use
+    // them (a default hook marks itself unused on its first call).
+    static constexpr int kFixedHook = 0, kUpdateHook = 1, kLateHook = 2;
+    void runHook(int hook);
+    void rebuildHookLists();
     void runDueDestructions();
     void destroyNow(GameObject* object);
     void destroyTrees(const std::vector<GameObject*>& roots);
@@ -209,6 +214,8 @@ private:
     };
     std::vector<PendingDestroy> pendingDestroy_;
     bool needsCompact_ = false;
+    std::vector<std::uint32_t> hookLists_[3];
+    bool hooksDirty_ = false;
     int nextInstanceId_ = 1;
 
     std::vector<std::string> buildList_;
