@@ -184,47 +184,36 @@ std::shared_ptr<AudioClip> music(std::string name, const Track& tr) {
                 n.env = tr.padEnv;
                 b.add(n);
             }
+    // A note at time t; noise notes take the next seed so hits differ.
+    auto at = [&](Note n, float t) {
+        n.start = t;
+        b.add(n);
+    };
+    auto noiseAt = [&](Note n, float t) {
+        n.seed = seed++;
+        at(n, t);
+    };
     pattern(tr.stabs, [&](int s, float t) {
-        for (int m : chordAt(s)) {
-            Note n = tone(tr.stabWave, midiToHz(static_cast<float>(m)), 0, step * 0.7f, 0.06f, tr.stabGain, tr.stabLowpass);
-            n.start = t;
-            b.add(n);
-        }
+        for (int m : chordAt(s))
+            at(tone(tr.stabWave, midiToHz(static_cast<float>(m)), 0, step * 0.7f, 0.06f, tr.stabGain, tr.stabLowpass), t);
     });
     int arpIndex = 0;
     pattern(tr.arp, [&](int s, float t) {
         const auto& chord = chordAt(s);
         const int m = chord[static_cast<std::size_t>(arpIndex++) % chord.size()] + 12;
-        Note n = tone(Wave::Sine, midiToHz(static_cast<float>(m)), 0, step * 1.5f, 0.25f, tr.arpGain, 0, 0.01f);
-        n.start = t;
-        b.add(n);
+        at(tone(Wave::Sine, midiToHz(static_cast<float>(m)), 0, step * 1.5f, 0.25f, tr.arpGain, 0, 0.01f), t);
     });
     pattern(tr.bass, [&](int s, float t) {
-        Note n = tone(tr.bassWave, midiToHz(static_cast<float>(chordAt(s).front() - 24)), 0, tr.bassHold, 0.06f,
-                      tr.bassGain, tr.bassLowpass, 0.004f);
-        n.start = t;
-        b.add(n);
+        at(tone(tr.bassWave, midiToHz(static_cast<float>(chordAt(s).front() - 24)), 0, tr.bassHold, 0.06f,
+                tr.bassGain, tr.bassLowpass, 0.004f),
+           t);
     });
-    pattern(tr.kick, [&](int, float t) {
-        Note n = tone(Wave::Sine, 150, 45, 0.05f, 0.18f, tr.kickGain);
-        n.start = t;
-        b.add(n);
-    });
+    pattern(tr.kick, [&](int, float t) { at(tone(Wave::Sine, 150, 45, 0.05f, 0.18f, tr.kickGain), t); });
     pattern(tr.snare, [&](int, float t) {
-        Note noise = tone(Wave::Noise, 0, 0, 0.03f, 0.12f, tr.snareGain, 6000, 0.001f);
-        noise.start = t;
-        noise.seed = seed++;
-        b.add(noise);
-        Note body = tone(Wave::Triangle, 220, 180, 0.02f, 0.08f, tr.snareGain * 0.6f);
-        body.start = t;
-        b.add(body);
+        noiseAt(tone(Wave::Noise, 0, 0, 0.03f, 0.12f, tr.snareGain, 6000, 0.001f), t);
+        at(tone(Wave::Triangle, 220, 180, 0.02f, 0.08f, tr.snareGain * 0.6f), t);
     });
-    pattern(tr.hat, [&](int, float t) {
-        Note n = tone(Wave::Noise, 0, 0, 0.004f, 0.03f, tr.hatGain, 0, 0.001f);
-        n.start = t;
-        n.seed = seed++;
-        b.add(n);
-    });
+    pattern(tr.hat, [&](int, float t) { noiseAt(tone(Wave::Noise, 0, 0, 0.004f, 0.03f, tr.hatGain, 0, 0.001f), t); });
     return b.toClip(std::move(name), tr.peak);
 }
 
