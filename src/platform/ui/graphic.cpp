@@ -67,25 +67,19 @@ void Image::draw(DrawList& list, float alpha) {
     if (type == Type::Filled) {
         float f = clamp01(fillAmount);
         if (f <= 0) return;
-        if (fillMethod == FillMethod::Horizontal) {
-            float w = r.width * f;
+        // Shrinks one axis to the filled part, from its start or (origin 1) its end.
+        auto fill = [&](float& pos, float& size, float& uvStart, float& uvEnd) {
+            float filled = size * f;
             if (fillOrigin == 1) {
-                r.x += r.width - w;
-                uvMin.x = 1 - f;
+                pos += size - filled;
+                uvStart = 1 - f;
             } else {
-                uvMax.x = f;
+                uvEnd = f;
             }
-            r.width = w;
-        } else {
-            float h = r.height * f;
-            if (fillOrigin == 1) {
-                r.y += r.height - h;
-                uvMin.y = 1 - f;
-            } else {
-                uvMax.y = f;
-            }
-            r.height = h;
-        }
+            size = filled;
+        };
+        if (fillMethod == FillMethod::Horizontal) fill(r.x, r.width, uvMin.x, uvMax.x);
+        else fill(r.y, r.height, uvMin.y, uvMax.y);
     }
     Vec2 q[4];
     screenQuad(*rt, r, q);
