@@ -100,7 +100,7 @@ TEST(Health, DeathRunsOnceAndBreaksTheEnemyUp) {
     h->changeHealth(10);
     EXPECT_TRUE(h->deathed);
     EXPECT_FALSE(s.movement("E")->enabled());
-    EXPECT_FALSE(BadLogic::lose);
+    EXPECT_FALSE(BadLogic::of(s.world).lose);
     // A second death changes nothing.
     s.movement("E")->setEnabled(true);
     h->death();
@@ -130,10 +130,10 @@ TEST(Health, PlayerDeathLosesUnlessTheMatchIsWon) {
         SCOPED_TRACE(won);
         Scene s({guiManager(), fighter(Rig{}), hud()});
         s.frames(1);
-        BadLogic::win = won;
+        BadLogic::of(s.world).win = won;
         HealthScript* h = s.health("P");
         h->changeHealth(10);
-        EXPECT_EQ(BadLogic::lose, !won);
+        EXPECT_EQ(BadLogic::of(s.world).lose, !won);
         EXPECT_EQ(s.obj("HUD/Pause")->activeSelf(), won);
         // Either way the player falls apart, but stays in one piece of hierarchy.
         s.frames(8);

@@ -57,7 +57,7 @@ TEST(Contact, EachCaseDamagesKnocksBackAndBlocks) {
         bool knockP, knockE;
         std::function<void(Scene&)> prepare;
     };
-    auto booster = [](Scene&) { BadLogic::boosterStengh = true; };
+    auto booster = [](Scene& s) { BadLogic::of(s.world).boosterStengh = true; };
     const Case cases[] = {
         {"spikes, enemy body", "E", "2Quad_NECT (2)_1_top", "Spikes", 0, 1, true, false, false, true, {}},
         {"spikes, enemy head, no booster doubling", "E", "HeadPlayer", "Spikes", 0, 2, true, false, false, true, booster},
@@ -185,7 +185,7 @@ TEST(Contact, DeadPartsIgnoreEveryContact) {
 }
 
 TEST(Contact, PlayerPartsVibrateWhenTheOptionIsOn) {
-    Scene s(arena(), [] { BadLogic::isVibration = true; });
+    Scene s(arena(), [](vx::World& w) { BadLogic::of(w).isVibration = true; });
     s.frames(1);
     auto& device = s.world.service<vx::Device>();
     touch(*s.part("E", "1Quad_Nect "), *s.obj("P/Fist_Left"), {0, -5});

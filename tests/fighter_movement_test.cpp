@@ -23,7 +23,8 @@ struct Mover {
     vx::RigidBody* body = nullptr;
     vx::RigidBody* limb = nullptr;
 
-    explicit Mover(float y = -1, float moveSpeed = 10, std::string extra = "") {
+    explicit Mover(float y = -1, float moveSpeed = 10, std::string extra = "", float speedVelocity = 0) {
+        BadLogic::of(world).speedVelocity = speedVelocity;
         json scene = json::parse(R"({"objects": [{"name": "F", "transform": {"position": [0, 0]},
           "components": [{"type": "RigidBody"}, {"type": "BoxCollider", "size": [0.3, 0.3]},
                          {"type": "MovementScript", "rigi2d": "F", "power": 100, "timeLockControl": 0.5}],
@@ -59,7 +60,6 @@ TEST(MovementStep, SteeringTurnsAndPushesTheMainBody) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetClassState();
         Mover f;
         f.m->setHV(c.h, c.v);
         f.frames(10);
@@ -82,7 +82,6 @@ TEST(MovementStep, SpeedCapIsStrictInBothDirections) {
     const Case cases[] = {{10, 1, false}, {-10, 1, false}, {10, -1, false}, {9.99f, 1, true}, {-9.99f, 1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.vx * 100 + c.h);
-        resetClassState();
         Mover f;
         f.m->setHV(c.h, 0);
         f.body->setVelocity({c.vx, 0});
@@ -101,18 +100,14 @@ TEST(MovementStep, RampGrowsPerFrameFromTheGameSpeed) {
     const Case cases[] = {{0, 10, 3, 0.3f}, {0.25f, 10, 3, 0.75f}, {0, 0.25f, 6, 0.3f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting);
-        resetClassState();
-        BadLogic::speedVelocity = c.setting;
-        Mover f(-1, c.moveSpeed);
+        Mover f(-1, c.moveSpeed, "", c.setting);
         EXPECT_FLOAT_EQ(f.m->speedVelocity, c.setting == 0 ? 0.1f : c.setting);
         f.frames(c.frames - 1);  // the start-up frame was the first
         EXPECT_NEAR(f.m->speedTemp, c.expected, 1e-5f);
     }
-    resetClassState();
 }
 
 TEST(KnockBack, LockEndsAfterTheFirstQuietPeriod) {
-    resetClassState();
     Mover f;
     // Frames of 1/64 s, so the check times fall on frame boundaries.
     auto run = [&](int n) { f.world.advanceFrames(n, 1.0f / 64); };
@@ -141,7 +136,6 @@ TEST(KnockBack, LockEndsAfterTheFirstQuietPeriod) {
 }
 
 TEST(KnockBack, CoolDownAppliesOneForceAndDoesNotExtendTheLock) {
-    resetClassState();
     Mover f;
     f.m->add_force({1, 0});
     f.frames(5);
@@ -163,7 +157,6 @@ TEST(KnockBack, CoolDownAppliesOneForceAndDoesNotExtendTheLock) {
 }
 
 TEST(Gravity, FlipsAtZeroButNotDuringKnockBack) {
-    resetClassState();
     Mover f(-1);
     EXPECT_FLOAT_EQ(f.body->gravityScale(), 2);
     EXPECT_FLOAT_EQ(f.limb->gravityScale(), 1);
@@ -187,7 +180,6 @@ TEST(Gravity, FlipsAtZeroButNotDuringKnockBack) {
 }
 
 TEST(Gravity, BlockZeroesGravityForHalfARealSecond) {
-    resetClassState();
     Mover f(-1);
     f.m->blocked = true;
     f.frames(1);
@@ -204,7 +196,6 @@ TEST(Gravity, BlockZeroesGravityForHalfARealSecond) {
 }
 
 TEST(Bump, SwitchesTheEnemyEvenWhenTheImpulseIsCooling) {
-    resetClassState();
     Mover f(-1, 10, R"({"type": "EnemyMovement", "movement": "F"})");
     auto* enemy = f.world.find("F")->getComponent<EnemyMovement>();
     ASSERT_EQ(f.m->enemyMovemet.get(), enemy);
@@ -226,7 +217,6 @@ TEST(Bump, SwitchesTheEnemyEvenWhenTheImpulseIsCooling) {
 }
 
 TEST(Drivers, CopyTheirOwnAxesAndRegisterThemselves) {
-    resetClassState();
     Mover one(-1, 10, R"({"type": "PlayerMovement", "movement": "F"})");
     Mover two(-1, 10, R"({"type": "PlayerNumberTwoMovement", "movement": "F"})");
     for (Mover* f : {&one, &two}) {
@@ -241,6 +231,6 @@ TEST(Drivers, CopyTheirOwnAxesAndRegisterThemselves) {
     EXPECT_FLOAT_EQ(one.m->v, -0.25f);
     EXPECT_FLOAT_EQ(two.m->h, -1);
     EXPECT_FLOAT_EQ(two.m->v, 1);
-    EXPECT_EQ(PlayerMovement::Instance.get(), one.world.find("F")->getComponent<PlayerMovement>());
-    EXPECT_EQ(PlayerNumberTwoMovement::Instance.get(), two.world.find("F")->getComponent<PlayerNumberTwoMovement>());
+    EXPECT_EQ(PlayerMovement::Instance(one.world), one.world.find("F")->getComponent<PlayerMovement>());
+    EXPECT_EQ(PlayerNumberTwoMovement::Instance(two.world), two.world.find("F")->getComponent<PlayerNumberTwoMovement>());
 }

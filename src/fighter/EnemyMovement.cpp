@@ -27,7 +27,7 @@ void EnemyMovement::Start() {
     targetMovement = player->getComponent<HealthScript>();
     if (!targetMovement) return;
     if (!GUIManager::inScene(world())) return;
-    modeBoxer = GUIManager::modeBoxer;
+    modeBoxer = GUIManager::flags(world()).modeBoxer;
     transPlayer = modeBoxer ? player->root() : player->findChild("FollowPoint");
     if (!transPlayer || !pointCenter) return;
     callStart = true;

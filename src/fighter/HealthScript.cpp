@@ -156,8 +156,8 @@ void HealthScript::resetDame() {
 
 void HealthScript::death() {
     if (deathed) return;
-    if (SoundManager* s = SoundManager::Instance.get()) s->playClip_Dead();
-    if (SlowMotionScript* s = SlowMotionScript::Instance.get()) {
+    if (SoundManager* s = SoundManager::Instance(world())) s->playClip_Dead();
+    if (SlowMotionScript* s = SlowMotionScript::Instance(world())) {
         s->_SlowOnHit();
         s->_slowOnDeath();
     }
@@ -165,20 +165,20 @@ void HealthScript::death() {
 
     if (isPlayer) {
         // A player who dies after the win does not lose.
-        if (!BadLogic::win) {
-            BadLogic::lose = true;
+        if (!BadLogic::of(world()).win) {
+            BadLogic::of(world()).lose = true;
             startTask(delayGameover());
         }
     } else if (endlessMode) {
         startTask(delay_getEnemy());
         world().destroy(&gameObject(), 2.0f);
     } else {
-        if (EnemiesManager* e = EnemiesManager::Instance.get()) e->removeEnemy_(transform().position());
+        if (EnemiesManager* e = EnemiesManager::Instance(world())) e->removeEnemy_(transform().position());
         world().destroy(&gameObject(), 4.0f);
     }
     startTask(_delay());
     deathed = true;
-    if (CameraScript* c = CameraScript::Instance.get())
+    if (CameraScript* c = CameraScript::Instance(world()))
         if (vx::GameObject* ct = centerTrans.get()) c->_RemoveTarger(ct->instanceId());
 }
 
@@ -186,10 +186,10 @@ vx::Task HealthScript::_delay() {
     if (AutoCheckOut* a = autoCheckOut.get()) a->_findParentHead();
     co_await vx::endOfFrame();
     Vec3 at = centerTrans ? centerTrans->transform().position() : transform().position();
-    if (HitCircleBMan* e = HitCircleBMan::Instance.get()) e->play(at);
+    if (HitCircleBMan* e = HitCircleBMan::Instance(world())) e->play(at);
     co_await vx::endOfFrame();
     at = centerTrans ? centerTrans->transform().position() : transform().position();
-    if (HitBMan* e = HitBMan::Instance.get()) e->play(at);
+    if (HitBMan* e = HitBMan::Instance(world())) e->play(at);
     co_await vx::endOfFrame();
     for (auto& j : fixedJoints)
         if (vx::FixedJoint* fj = j.get()) fj->setEnabled(false);
@@ -212,20 +212,20 @@ vx::Task HealthScript::_delay() {
 }
 
 vx::Task HealthScript::delayGameover() {
-    GUIScreenSpace* hud = GUIScreenSpace::Instance.get();
+    GUIScreenSpace* hud = GUIScreenSpace::Instance(world());
     if (hud) {
-        if (GUIManager::TwoPlayerSolo) hud->setTextSoloMode("1");
+        if (GUIManager::flags(world()).TwoPlayerSolo) hud->setTextSoloMode("1");
         else hud->setTextOnLose();
         if (vx::GameObject* b = hud->btnPause.get()) b->setActive(false);
     }
     co_await vx::waitRealSeconds(5);
-    if (GUIManager* g = GUIManager::Instance.get()) g->OnLose();
+    if (GUIManager* g = GUIManager::Instance(world())) g->OnLose();
 }
 
 vx::Task HealthScript::delay_getEnemy() {
     co_await vx::waitRealSeconds(1);
-    EndlessModeManager* spawner = EndlessModeManager::Instance_.get();
-    CameraScript* cam = CameraScript::Instance.get();
+    EndlessModeManager* spawner = EndlessModeManager::Instance_(world());
+    CameraScript* cam = CameraScript::Instance(world());
     if (spawner && cam && cam->player) spawner->_GetEnemy(cam->player->transform().position());
 }
 
@@ -234,7 +234,7 @@ void HealthScript::RevivePlayer() { startTask(delay_revivePlayer()); }
 vx::Task HealthScript::delay_revivePlayer() {
     // Real time throughout: the revive runs while the game is paused.
     co_await vx::waitRealSeconds(0.5);
-    if (CameraScript* c = CameraScript::Instance.get()) c->slowCam();
+    if (CameraScript* c = CameraScript::Instance(world())) c->slowCam();
     inRevive = true;
     posHead = Vec3{0, 0, 0};
     transform().setPosition(posHead);
@@ -274,7 +274,7 @@ vx::Task HealthScript::delay_revivePlayer() {
         if (vx::RigidBody* rb = s->rg2d.get()) rb->setInertia(valueInertia[i]);
     }
     inRevive = false;
-    if (GUIScreenSpace* hud = GUIScreenSpace::Instance.get())
+    if (GUIScreenSpace* hud = GUIScreenSpace::Instance(world()))
         if (vx::GameObject* play = hud->GUIPlay.get()) play->setActive(true);
     if (MovementScript* m = movement.get()) {
         m->revivePlayer();

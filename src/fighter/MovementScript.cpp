@@ -27,8 +27,8 @@ void MovementScript::onStart() {
     inranger = false;
     speedRo = 1.0f;
     // The hit handlers copied `power` when they were created, before this.
-    if (GUIManager::modeBoxer) power += 200;
-    speedVelocity = BadLogic::speedVelocity == 0 ? 0.1f : BadLogic::speedVelocity;
+    if (GUIManager::flags(world()).modeBoxer) power += 200;
+    speedVelocity = BadLogic::of(world()).speedVelocity == 0 ? 0.1f : BadLogic::of(world()).speedVelocity;
 }
 
 void MovementScript::onUpdate() {
@@ -108,7 +108,7 @@ void MovementScript::add_force(Vec2 direction) {
         Vec2 vel = rb->velocity();
         rb->setVelocity({vel.x * d.x, vel.y * d.y});
         speedTemp = 0;
-        rb->addForce(d * power * BadLogic::rangerMoveScript, vx::ForceMode::Force);
+        rb->addForce(d * power * BadLogic::of(world()).rangerMoveScript, vx::ForceMode::Force);
         startTask(resetDelayAddForce());
     }
     if (!isAdded) {
@@ -125,7 +125,7 @@ void MovementScript::add_force_FixAI(Vec2 direction) {
         Vec2 vel = rb->velocity();
         rb->setVelocity({vel.x * d.x, vel.y * d.y});
         speedTemp = 0;
-        rb->addForce(d * power / 2 * BadLogic::rangerMoveScript, vx::ForceMode::Force);
+        rb->addForce(d * power / 2 * BadLogic::of(world()).rangerMoveScript, vx::ForceMode::Force);
         startTask(resetAddForceFixAI());
         addForceFixAI = true;
     }

@@ -4,7 +4,7 @@
 #include "platform/data/registry.h"
 
 void PlayerMovement::onStart() {
-    Instance = this;
+    setInstance(world(), this);
     findHealth();
 }
 

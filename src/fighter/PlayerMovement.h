@@ -3,13 +3,13 @@
 #pragma once
 
 #include "fighter/PlayerDriver.h"
+#include "platform/core/scene_singleton.h"
 
-class PlayerMovement : public PlayerDriver {
+class PlayerMovement : public PlayerDriver, public vx::SceneSingleton<PlayerMovement> {
 public:
     PlayerMovement() : PlayerDriver("Horizontal", "Vertical") {}
 
-    // The most recently started driver of this class.
-    static inline vx::Ref<PlayerMovement> Instance;
+    // Instance(world): the most recently started driver of this class.
 
     void onStart() override;
 };

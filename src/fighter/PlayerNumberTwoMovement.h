@@ -3,13 +3,13 @@
 #pragma once
 
 #include "fighter/PlayerDriver.h"
+#include "platform/core/scene_singleton.h"
 
-class PlayerNumberTwoMovement : public PlayerDriver {
+class PlayerNumberTwoMovement : public PlayerDriver, public vx::SceneSingleton<PlayerNumberTwoMovement> {
 public:
     PlayerNumberTwoMovement() : PlayerDriver("Horizontal2", "Vertical2") {}
 
-    // The most recently started driver of this class.
-    static inline vx::Ref<PlayerNumberTwoMovement> Instance;
+    // Instance(world): the most recently started driver of this class.
 
     void onStart() override;
 };

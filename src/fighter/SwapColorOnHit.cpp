@@ -37,13 +37,13 @@ GameObject* otherObjectOf(const vx::Collision& c) {
 
 Vec2 pos2(const GameObject& o) { return o.transform().position().xy(); }
 
-void playHitEffects(Vec2 at) {
-    if (HiAManScript* e = HiAManScript::Instance.get()) e->play(at);
-    if (HitCircleManager* e = HitCircleManager::Instance.get()) e->playHit(at);
+void playHitEffects(vx::World& world, Vec2 at) {
+    if (HiAManScript* e = HiAManScript::Instance(world)) e->play(at);
+    if (HitCircleManager* e = HitCircleManager::Instance(world)) e->playHit(at);
 }
 
-void playSmoke(Vec2 at) {
-    if (HitSmokeManager* e = HitSmokeManager::Instance.get()) e->playEffect(at);
+void playSmoke(vx::World& world, Vec2 at) {
+    if (HitSmokeManager* e = HitSmokeManager::Instance(world)) e->playEffect(at);
 }
 
 vx::BoxCollider* boxOf(GameObject* o) { return o ? o->getComponent<vx::BoxCollider>() : nullptr; }
@@ -109,7 +109,7 @@ void SwapColorOnHit::onCreate() {
     ratioAttack = s->ratioAttack;
 
     if (!GUIManager::inScene(world())) return;
-    bolbox = GUIManager::modeBoxer;
+    bolbox = GUIManager::flags(world()).modeBoxer;
 
     if (!setUpByName()) return;
 
@@ -127,7 +127,7 @@ void SwapColorOnHit::onCreate() {
 
     if (!setUpLowerLeg()) return;
 
-    isVibration = BadLogic::isVibration;
+    isVibration = BadLogic::of(world()).isVibration;
     fixWeapon = static_cast<bool>(pickUp);
     if (vx::FixedJoint* j = fixedJoint2D.get()) j->setDampingRatio(1);
 }
@@ -285,8 +285,8 @@ void SwapColorOnHit::Start() {
             sr->color = colorNormal;
             sr->sortingOrder = orderLayerNormal;
         }
-    if (!GUIManager::Instance) return;
-    modeBoxer = GUIManager::modeBoxer;
+    if (!GUIManager::Instance(world())) return;
+    modeBoxer = GUIManager::flags(world()).modeBoxer;
     callStart = true;
 }
 
@@ -322,7 +322,7 @@ void SwapColorOnHit::onCollisionEnter(const vx::Collision& collision) {
             const int n = gameObject().compareTag("HEAD") ? 2 : 1;
             if (isPlayer) changeHealth(n);
             else changeHealthNotSlow(n);
-            playHitEffects(X);
+            playHitEffects(world(), X);
             TypeAttack* kind = other->getComponent<TypeAttack>();
             if (!kind) return;
             if (kind->typeAttack == TYPE_ATTACK::BULLET) other->setActive(false);
@@ -340,7 +340,7 @@ void SwapColorOnHit::onCollisionEnter(const vx::Collision& collision) {
         if (!weapon) return;
         if (weapon->used && !weapon->blockdame && weapon->ofPlayer != isPlayer) {
             if (!isHit) {
-                playSmoke(X);
+                playSmoke(world(), X);
             } else if (!shield) {
                 changeColorOnHit();
                 changeHealth(1);
@@ -348,7 +348,7 @@ void SwapColorOnHit::onCollisionEnter(const vx::Collision& collision) {
                 TypeAttack* kind = other->getComponent<TypeAttack>();
                 if (!kind) return;
                 startHitText(X, nameTag, typeAttackName(kind->typeAttack));
-                playHitEffects(X);
+                playHitEffects(world(), X);
             }
             knockBack(X, ratioAddForceDame);
             weapon->addFoce_(X - P);
@@ -366,7 +366,7 @@ void SwapColorOnHit::onCollisionEnter(const vx::Collision& collision) {
         if (!t->modeBoxer_Fix && t->enabled() && !t->blockdame) {
             t->add_force(Q - X, ratioAddForceHit);
             if (MovementScript* tm = t->movement.get()) tm->add_force(Q - X);
-            playSmoke(X);
+            playSmoke(world(), X);
             knockBack(X, ratioAddForceHit);
             startShield();
             BlockDame_();
@@ -387,7 +387,7 @@ void SwapColorOnHit::onCollisionEnter(const vx::Collision& collision) {
             if (!shield) {
                 changeColorOnHit();
                 changeHealth(gameObject().compareTag("HEAD") ? 2 : 1);
-                playHitEffects(X);
+                playHitEffects(world(), X);
                 TypeAttack* kind = other->getComponent<TypeAttack>();
                 if (!kind) return;
                 startHitText(X, nameTag, typeAttackName(kind->typeAttack));
@@ -416,7 +416,7 @@ void SwapColorOnHit::onCollisionEnter(const vx::Collision& collision) {
                 changeColorOnHit();
                 changeHealth(2);
                 startHitText(X, nameTag, "BOUNCE");
-                playHitEffects(X);
+                playHitEffects(world(), X);
                 startShield();
             }
             BlockDame_();
@@ -435,7 +435,7 @@ void SwapColorOnHit::onCollisionEnter(const vx::Collision& collision) {
                 if (t->isHead && !shield) {
                     changeColorOnHit();
                     changeHealth(1);
-                    playHitEffects(X);
+                    playHitEffects(world(), X);
                     startHitText(X, nameTag, "BUTT");
                     startShield();
                 }
@@ -472,10 +472,10 @@ void SwapColorOnHit::onCollisionEnter(const vx::Collision& collision) {
 // Damage, flash, windows
 
 void SwapColorOnHit::changeHealth(int value) {
-    if (SlowMotionScript* s = SlowMotionScript::Instance.get()) s->_SlowOnHit();
-    const int m = !isPlayer && BadLogic::boosterStengh ? 2 : 1;
+    if (SlowMotionScript* s = SlowMotionScript::Instance(world())) s->_SlowOnHit();
+    const int m = !isPlayer && BadLogic::of(world()).boosterStengh ? 2 : 1;
     if (HealthScript* h = healthScript.get()) h->changeHealth(m * value);
-    if (SoundManager* s = SoundManager::Instance.get()) s->playClipDame();
+    if (SoundManager* s = SoundManager::Instance(world())) s->playClipDame();
     if (isPlayer && isVibration) world().service<vx::Device>().vibrate();
 }
 
@@ -542,7 +542,7 @@ vx::Task SwapColorOnHit::hitText(Vec2 at, std::string text) {
     co_await vx::endOfFrame();
     GameObject* root = gameObject().parentObject();
     const vx::Color color = root && root->compareTag("Enemy") ? vx::Color{1, 0, 0, 1} : vx::Color{0, 1, 0, 1};
-    if (SkillTextManager* t = SkillTextManager::Instance.get()) t->playEffect(at, text, color);
+    if (SkillTextManager* t = SkillTextManager::Instance(world())) t->playEffect(at, text, color);
 }
 
 // ---------------------------------------------------------------------------
@@ -551,7 +551,7 @@ vx::Task SwapColorOnHit::hitText(Vec2 at, std::string text) {
 void SwapColorOnHit::add_force(Vec2 direction, float ratio) {
     if (delayAddForce) return;
     const Vec2 d = direction.normalized();
-    if (vx::RigidBody* rb = rg2d.get()) rb->addForce(d * BadLogic::ranger * power * ratio, vx::ForceMode::Force);
+    if (vx::RigidBody* rb = rg2d.get()) rb->addForce(d * BadLogic::of(world()).ranger * power * ratio, vx::ForceMode::Force);
     if (isLeg)
         if (SwapColorOnHit* coupled = LegLess.get()) coupled->add_forceFix_Leg(d, isHand ? ratio : -ratio);
     delayAddForce = true;
@@ -565,7 +565,7 @@ vx::Task SwapColorOnHit::releaseAddForce() {
 
 void SwapColorOnHit::add_froce_fixStay(Vec2 direction, float ratio) {
     if (vx::RigidBody* rb = rg2d.get())
-        rb->addForce(direction.normalized() * BadLogic::ranger * power * ratio, vx::ForceMode::Force);
+        rb->addForce(direction.normalized() * BadLogic::of(world()).ranger * power * ratio, vx::ForceMode::Force);
 }
 
 void SwapColorOnHit::add_forceFix_Leg(Vec2 direction, float ratio) {
@@ -574,7 +574,7 @@ void SwapColorOnHit::add_forceFix_Leg(Vec2 direction, float ratio) {
     // Hittable parts have no force point of their own: the share then acts
     // at the part's centre of mass.
     const Vec2 at = trans_pointAT ? pos2(*trans_pointAT) : rb->worldCenterOfMass();
-    rb->addForceAtPosition(direction * BadLogic::ranger * ratio * power * 0.3f, at, vx::ForceMode::Force);
+    rb->addForceAtPosition(direction * BadLogic::of(world()).ranger * ratio * power * 0.3f, at, vx::ForceMode::Force);
 }
 
 void SwapColorOnHit::add_froceOnDeath() {
@@ -610,8 +610,8 @@ void SwapColorOnHit::checkAutoAttack(vx::Collider& other) {
     GameObject& zone = other.gameObject();
     if (!zone.compareTag(tagTriggerCheckAttack)) return;
     SwapColorOnHit* target = zone.getComponentInParent<SwapColorOnHit>();
-    if (!target || !GUIManager::Instance) return;
-    if (!GUIManager::modeBoxer) {
+    if (!target || !GUIManager::Instance(world())) return;
+    if (!GUIManager::flags(world()).modeBoxer) {
         if (target->blockdame) return;
     } else {
         if (!target->isHit || target->blockdame) return;

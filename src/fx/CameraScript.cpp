@@ -8,7 +8,7 @@ void CameraScript::_RemoveTarger(int) {}
 void CameraScript::slowCam() {}
 
 void CameraScript::onStart() {
-    if (!Instance) Instance = this;
+    claimInstance(world(), this);
     if (vx::GameObject* p = world().findWithTag("Player")) player = p->findChild("FollowPoint");
 }
 

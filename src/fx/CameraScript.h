@@ -4,13 +4,12 @@
 #pragma once
 
 #include "platform/core/component.h"
-#include "platform/core/handle.h"
+#include "platform/core/scene_singleton.h"
 #include "platform/core/object.h"
 
-class CameraScript : public vx::Component {
+class CameraScript : public vx::Component, public vx::SceneSingleton<CameraScript> {
 public:
-    // The first camera set up in the scene.
-    static inline vx::Ref<CameraScript> Instance;
+    // Instance(world): the first camera set up in the scene.
 
     // The player's follow point: child "FollowPoint" of the object tagged "Player".
     vx::Ref<vx::GameObject> player;

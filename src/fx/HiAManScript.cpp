@@ -4,6 +4,6 @@
 
 void HiAManScript::play(vx::Vec3) {}
 
-void HiAManScript::onCreate() { Instance = this; }
+void HiAManScript::onCreate() { setInstance(world(), this); }
 
 VX_COMPONENT(HiAManScript) {}

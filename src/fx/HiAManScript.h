@@ -4,13 +4,11 @@
 #pragma once
 
 #include "platform/core/component.h"
-#include "platform/core/handle.h"
+#include "platform/core/scene_singleton.h"
 #include "platform/core/math.h"
 
-class HiAManScript : public vx::Component {
+class HiAManScript : public vx::Component, public vx::SceneSingleton<HiAManScript> {
 public:
-    static inline vx::Ref<HiAManScript> Instance;
-
     void play(vx::Vec3 pos);
 
     void onCreate() override;

@@ -4,6 +4,6 @@
 
 void HitBMan::play(vx::Vec3) {}
 
-void HitBMan::onCreate() { Instance = this; }
+void HitBMan::onCreate() { setInstance(world(), this); }
 
 VX_COMPONENT(HitBMan) {}

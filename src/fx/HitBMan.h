@@ -4,13 +4,11 @@
 #pragma once
 
 #include "platform/core/component.h"
-#include "platform/core/handle.h"
+#include "platform/core/scene_singleton.h"
 #include "platform/core/math.h"
 
-class HitBMan : public vx::Component {
+class HitBMan : public vx::Component, public vx::SceneSingleton<HitBMan> {
 public:
-    static inline vx::Ref<HitBMan> Instance;
-
     void play(vx::Vec3 pos);
 
     void onCreate() override;

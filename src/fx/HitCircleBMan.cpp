@@ -4,6 +4,6 @@
 
 void HitCircleBMan::play(vx::Vec3) {}
 
-void HitCircleBMan::onCreate() { Instance = this; }
+void HitCircleBMan::onCreate() { setInstance(world(), this); }
 
 VX_COMPONENT(HitCircleBMan) {}

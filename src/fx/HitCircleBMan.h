@@ -4,13 +4,11 @@
 #pragma once
 
 #include "platform/core/component.h"
-#include "platform/core/handle.h"
+#include "platform/core/scene_singleton.h"
 #include "platform/core/math.h"
 
-class HitCircleBMan : public vx::Component {
+class HitCircleBMan : public vx::Component, public vx::SceneSingleton<HitCircleBMan> {
 public:
-    static inline vx::Ref<HitCircleBMan> Instance;
-
     void play(vx::Vec3 pos);
 
     void onCreate() override;

@@ -4,6 +4,6 @@
 
 void HitCircleManager::playHit(vx::Vec3) {}
 
-void HitCircleManager::onStart() { Instance = this; }
+void HitCircleManager::onStart() { setInstance(world(), this); }
 
 VX_COMPONENT(HitCircleManager) {}

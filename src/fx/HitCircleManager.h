@@ -4,13 +4,11 @@
 #pragma once
 
 #include "platform/core/component.h"
-#include "platform/core/handle.h"
+#include "platform/core/scene_singleton.h"
 #include "platform/core/math.h"
 
-class HitCircleManager : public vx::Component {
+class HitCircleManager : public vx::Component, public vx::SceneSingleton<HitCircleManager> {
 public:
-    static inline vx::Ref<HitCircleManager> Instance;
-
     void playHit(vx::Vec3 pos);
 
     void onStart() override;

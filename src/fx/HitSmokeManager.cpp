@@ -4,6 +4,6 @@
 
 void HitSmokeManager::playEffect(vx::Vec3) {}
 
-void HitSmokeManager::onStart() { Instance = this; }
+void HitSmokeManager::onStart() { setInstance(world(), this); }
 
 VX_COMPONENT(HitSmokeManager) {}

@@ -4,13 +4,11 @@
 #pragma once
 
 #include "platform/core/component.h"
-#include "platform/core/handle.h"
+#include "platform/core/scene_singleton.h"
 #include "platform/core/math.h"
 
-class HitSmokeManager : public vx::Component {
+class HitSmokeManager : public vx::Component, public vx::SceneSingleton<HitSmokeManager> {
 public:
-    static inline vx::Ref<HitSmokeManager> Instance;
-
     void playEffect(vx::Vec3 pos);
 
     void onStart() override;

@@ -4,6 +4,6 @@
 
 void SkillTextManager::playEffect(vx::Vec3, const std::string&, vx::Color) {}
 
-void SkillTextManager::onStart() { Instance = this; }
+void SkillTextManager::onStart() { setInstance(world(), this); }
 
 VX_COMPONENT(SkillTextManager) {}

@@ -6,13 +6,11 @@
 #include <string>
 
 #include "platform/core/component.h"
-#include "platform/core/handle.h"
+#include "platform/core/scene_singleton.h"
 #include "platform/core/math.h"
 
-class SkillTextManager : public vx::Component {
+class SkillTextManager : public vx::Component, public vx::SceneSingleton<SkillTextManager> {
 public:
-    static inline vx::Ref<SkillTextManager> Instance;
-
     void playEffect(vx::Vec3 pos, const std::string& text, vx::Color color);
 
     void onStart() override;

@@ -6,6 +6,6 @@ void SlowMotionScript::_SlowOnHit() {}
 
 void SlowMotionScript::_slowOnDeath() {}
 
-void SlowMotionScript::onStart() { Instance = this; }
+void SlowMotionScript::onStart() { setInstance(world(), this); }
 
 VX_COMPONENT(SlowMotionScript) {}

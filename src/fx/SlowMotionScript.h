@@ -4,12 +4,11 @@
 #pragma once
 
 #include "platform/core/component.h"
-#include "platform/core/handle.h"
+#include "platform/core/scene_singleton.h"
 
-class SlowMotionScript : public vx::Component {
+class SlowMotionScript : public vx::Component, public vx::SceneSingleton<SlowMotionScript> {
 public:
-    // Set when the component first becomes active.
-    static inline vx::Ref<SlowMotionScript> Instance;
+    // Instance(world): Set when the component first becomes active.
 
     // Start or extend slow motion after a damaging hit.
     void _SlowOnHit();

@@ -5,7 +5,7 @@
 void EndlessModeManager::_GetEnemy(vx::Vec3) {}
 
 void EndlessModeManager::onStart() {
-    if (!Instance_) Instance_ = this;
+    claimInstance(world(), this);
 }
 
 VX_COMPONENT(EndlessModeManager) {}

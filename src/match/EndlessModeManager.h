@@ -4,13 +4,13 @@
 #pragma once
 
 #include "platform/core/component.h"
-#include "platform/core/handle.h"
+#include "platform/core/scene_singleton.h"
 #include "platform/core/math.h"
 
-class EndlessModeManager : public vx::Component {
+class EndlessModeManager : public vx::Component, public vx::SceneSingleton<EndlessModeManager> {
 public:
     // The spawner of the running scene.
-    static inline vx::Ref<EndlessModeManager> Instance_;
+    static EndlessModeManager* Instance_(vx::World& world) { return Instance(world); }
 
     // Brings in the next enemy, away from `pos`.
     void _GetEnemy(vx::Vec3 pos);

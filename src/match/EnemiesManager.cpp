@@ -4,6 +4,6 @@
 
 void EnemiesManager::removeEnemy_(vx::Vec3) {}
 
-void EnemiesManager::onEnable() { Instance = this; }
+void EnemiesManager::onEnable() { setInstance(world(), this); }
 
 VX_COMPONENT(EnemiesManager) {}

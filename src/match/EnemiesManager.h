@@ -4,13 +4,12 @@
 #pragma once
 
 #include "platform/core/component.h"
-#include "platform/core/handle.h"
+#include "platform/core/scene_singleton.h"
 #include "platform/core/math.h"
 
-class EnemiesManager : public vx::Component {
+class EnemiesManager : public vx::Component, public vx::SceneSingleton<EnemiesManager> {
 public:
-    // The roster of the running scene (set each time it becomes enabled).
-    static inline vx::Ref<EnemiesManager> Instance;
+    // Instance(world): the roster of the running scene (set each time it becomes enabled).
 
     // A non-endless enemy died at `pos`.
     void removeEnemy_(vx::Vec3 pos);

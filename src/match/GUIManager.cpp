@@ -4,16 +4,16 @@
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
 
-GUIManager::GUIManager() {
-    // A new controller is read from a scene: its flags start from false and
+GUIManager::SceneFlags& GUIManager::flags(vx::World& world) { return world.state<SceneFlags>(); }
+
+void GUIManager::onAttach() {
+    // A new controller is read from a scene: the flags start from false and
     // take the scene's values as its fields are read.
-    modeBoxer = false;
-    EndlessMode = false;
-    TwoPlayerSolo = false;
+    flags(world()) = {};
 }
 
 GUIManager* GUIManager::inScene(vx::World& world) {
-    if (GUIManager* g = Instance.get(); g && !g->isDestroying()) return g;
+    if (GUIManager* g = Instance(world); g && !g->isDestroying()) return g;
     // During a scene load the fighters are set up object by object, possibly
     // before the controller's own object: look among every component whose
     // object is active (itself and all its ancestors).
@@ -31,7 +31,7 @@ GUIManager* GUIManager::inScene(vx::World& world) {
 void GUIManager::OnLose() {}
 
 void GUIManager::onCreate() {
-    if (!Instance) Instance = this;
+    claimInstance(world(), this);
 }
 
 VX_COMPONENT(GUIManager) {

@@ -7,7 +7,7 @@ void GUIScreenSpace::setTextOnLose() {}
 void GUIScreenSpace::setTextSoloMode(const std::string&) {}
 
 void GUIScreenSpace::onCreate() {
-    if (!Instance) Instance = this;
+    claimInstance(world(), this);
 }
 
 VX_COMPONENT(GUIScreenSpace) {

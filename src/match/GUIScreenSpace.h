@@ -6,13 +6,12 @@
 #include <string>
 
 #include "platform/core/component.h"
-#include "platform/core/handle.h"
+#include "platform/core/scene_singleton.h"
 #include "platform/core/object.h"
 
-class GUIScreenSpace : public vx::Component {
+class GUIScreenSpace : public vx::Component, public vx::SceneSingleton<GUIScreenSpace> {
 public:
-    // The HUD of the running scene (set at creation unless a live one is registered).
-    static inline vx::Ref<GUIScreenSpace> Instance;
+    // Instance(world): the HUD of the running scene (set at creation unless a live one is registered).
 
     // The play group, shown while a match is being played.
     vx::Ref<vx::GameObject> GUIPlay;

@@ -6,6 +6,6 @@ void SoundManager::playClipDame() {}
 
 void SoundManager::playClip_Dead() {}
 
-void SoundManager::onStart() { Instance = this; }
+void SoundManager::onStart() { setInstance(world(), this); }
 
 VX_COMPONENT(SoundManager) {}

@@ -4,12 +4,11 @@
 #pragma once
 
 #include "platform/core/component.h"
-#include "platform/core/handle.h"
+#include "platform/core/scene_singleton.h"
 
-class SoundManager : public vx::Component {
+class SoundManager : public vx::Component, public vx::SceneSingleton<SoundManager> {
 public:
-    // Set when the component first becomes active.
-    static inline vx::Ref<SoundManager> Instance;
+    // Instance(world): Set when the component first becomes active.
 
     // Damage taken.
     void playClipDame();

@@ -27,25 +27,17 @@ inline vx::WorldOptions options() {
     return o;
 }
 
-// Clears every class-wide value a fighter test may have changed.
-inline void resetClassState() {
-    BadLogic::resetToDefaults();
-    GUIManager::modeBoxer = GUIManager::EndlessMode = GUIManager::TwoPlayerSolo = false;
-}
-
 // A world with the fighter test assets and the given top-level objects.
 struct Scene {
     vx::World world{options()};
-    // `beforeLoad` runs after the class-wide values are reset, before the scene loads.
-    explicit Scene(std::vector<json> objects, const std::function<void()>& beforeLoad = {}) {
-        resetClassState();
-        if (beforeLoad) beforeLoad();
+    // `beforeLoad` runs on the new world before the scene loads.
+    explicit Scene(std::vector<json> objects, const std::function<void(vx::World&)>& beforeLoad = {}) {
+        if (beforeLoad) beforeLoad(world);
         json scene = {{"objects", objects}};
         const int errors = vx::log::errorCount();
         world.loadSceneFromString(scene.dump(), "fighter fixture");
         EXPECT_EQ(vx::log::errorCount(), errors) << "the fixture scene logged errors";
     }
-    ~Scene() { resetClassState(); }
     vx::GameObject* obj(const std::string& path) const { return world.find(path); }
     SwapColorOnHit* part(const std::string& fighter, const std::string& name) const {
         vx::GameObject* o = world.find(fighter + "/" + name);

@@ -1,6 +1,8 @@
 // Components: behaviour hung on objects.
 //
 // Lifecycle, as the world calls it (all on the main thread):
+//   onAttach   when the component is hung on its object, before a loader or a
+//              copy sets its fields (world() and gameObject() are valid);
 //   onCreate   once, when the object is first active in the hierarchy (at scene
 //              load, when activated later, or at instantiation if active);
 //              also for a disabled component;
@@ -68,6 +70,7 @@ public:
     const TypeInfo* typeInfo() const { return typeInfo_; }
 
     // Lifecycle hooks.
+    virtual void onAttach() {}
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}

@@ -27,6 +27,7 @@ Component* GameObject::attach(std::unique_ptr<Component> component) {
     raw->world_ = &world_;
     components_.push_back(std::move(component));
     world_.registerComponent(raw);
+    raw->onAttach();
     return raw;
 }
 

@@ -15,6 +15,7 @@
 //      due run; a requested scene load takes effect; services' endFrame.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -146,6 +147,20 @@ public:
     // Called after every scene load with the scene's name.
     std::vector<std::function<void(const std::string&)>> sceneLoaded;
 
+    // --- Game state kept per world --------------------------------------------
+    // The world's one value of type T, default-constructed on first use and
+    // kept across scene loads until the world ends. The game keeps its
+    // class-wide fields and instance slots here, so two worlds in one process
+    // never share them. A constant-time lookup (an index per type).
+    template <class T>
+    T& state() {
+        const std::size_t id = stateId<T>();
+        if (id >= states_.size()) states_.resize(id + 1);
+        auto& slot = states_[id];
+        if (!slot) slot = std::shared_ptr<void>(std::make_shared<T>());
+        return *static_cast<T*>(slot.get());
+    }
+
     // --- Services ------------------------------------------------------------
     template <class S>
     S& service() {
@@ -195,6 +210,13 @@ private:
     void readLayerNames();
     void readTags();
 
+    template <class T>
+    static std::size_t stateId() {
+        static const std::size_t id = nextStateId_.fetch_add(1);
+        return id;
+    }
+    static inline std::atomic<std::size_t> nextStateId_{0};
+
     WorldOptions options_;
     Time time_;
     double fixedAccumulator_ = 0;
@@ -224,6 +246,7 @@ private:
 
     std::vector<std::unique_ptr<Service>> services_;
     std::unordered_map<std::type_index, std::size_t> serviceIndex_;
+    std::vector<std::shared_ptr<void>> states_;
 
     std::vector<GameObject*> scratch_;
     friend class GameObject;
