@@ -14,6 +14,9 @@ vx::WorldOptions worldOptions(const Options& o, std::uint64_t seed, bool headles
     vx::WorldOptions wo;
     if (!o.assetDir.empty()) wo.assetDir = o.assetDir;
     wo.prefsDir = o.prefsDir;
+    // The runs of a batch are independent trials: none may see another's
+    // saves (they may run at once, in any order).
+    wo.writePrefs = o.runs == 1;
     wo.headless = headless;
     wo.seed = seed;
     return wo;

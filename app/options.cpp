@@ -13,7 +13,10 @@ const char* usage() {
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds of game clock\n"
            "  --seed N            seed of the random source (default 1)\n"
-           "  --runs N            run the scene N times with seeds seed..seed+N-1\n"
+           "  --runs N            run the scene N times with seeds seed..seed+N-1 (independent\n"
+           "                      trials: each reads the stored preferences as found, none saves)\n"
+           "  --jobs J            play the runs of a headless batch on J threads (default: one\n"
+           "                      per core); the lines come out as with --jobs 1\n"
            "  --autoplay          a bot steers the player's fighter\n"
            "  --prefs-dir DIR     keep preferences in DIR\n"
            "  --assets DIR        read assets from DIR\n"
@@ -71,6 +74,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--runs") {
             if (!value(v)) return std::nullopt;
             if (!parseNumber(v, o.runs) || o.runs < 1) return error = "--runs takes a number from 1", std::nullopt;
+        } else if (a == "--jobs") {
+            if (!value(v)) return std::nullopt;
+            if (!parseNumber(v, o.jobs) || o.jobs < 1) return error = "--jobs takes a number from 1", std::nullopt;
         } else {
             error = "unknown option " + a;
             return std::nullopt;

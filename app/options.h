@@ -20,6 +20,8 @@ struct Options {
     std::optional<double> seconds;
     std::uint64_t seed = 1;
     int runs = 1;
+    // Threads for the runs of a headless batch; 0: one per core.
+    int jobs = 0;
     std::string prefsDir;
     std::string assetDir;
     std::string screenshot;

@@ -1,5 +1,6 @@
 #include "app/runner.h"
 
+#include "app/batch.h"
 #include "app/loops.h"
 
 #include <cstdio>
@@ -42,21 +43,25 @@ int run(const Options& o) {
     } else {
         scenes.push_back(o.scene);
     }
+    // A window shows one run at a time, and every run of a batch would write
+    // the same screenshot: those stay on one thread.
+    const int jobs = !headless || !o.screenshot.empty() ? 1 : o.jobs > 0 ? o.jobs : defaultJobs();
     long totalFrames = 0;
     for (const std::string& s : scenes) {
         MatchTally tally;
-        for (int i = 0; i < o.runs; ++i) {
-            const std::uint64_t seed = o.seed + static_cast<std::uint64_t>(i);
-            RunResult r = headless ? runHeadless(o, s, seed) : runWindow(o, s, seed);
+        auto seedOf = [&](int i) { return o.seed + static_cast<std::uint64_t>(i); };
+        auto play = [&](int i) { return headless ? runHeadless(o, s, seedOf(i)) : runWindow(o, s, seedOf(i)); };
+        auto report = [&](int i, const RunResult& r) {
             totalFrames += r.frames;
             tally.add(r.match);
             const bool match = r.match.isMatch();
             if (o.allScenes || o.runs > 1 || match)
                 std::printf("run scene=%s seed=%llu frames=%ld seconds=%.2f%s%s\n", r.scene.c_str(),
-                            static_cast<unsigned long long>(seed), r.frames, r.seconds, match ? " " : "",
+                            static_cast<unsigned long long>(seedOf(i)), r.frames, r.seconds, match ? " " : "",
                             match ? r.match.summary().c_str() : "");
             std::fflush(stdout);
-        }
+        };
+        runBatch(o.runs, jobs, play, report);
         if (o.runs > 1 && !tally.empty()) std::printf("scene=%s %s\n", s.c_str(), tally.summary().c_str());
     }
     int errors = vx::log::errorCount();

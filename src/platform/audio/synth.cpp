@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <numbers>
 
 #include "platform/audio/audio_clip.h"
@@ -314,7 +315,10 @@ const std::vector<std::string>& clipNames() {
 }
 
 std::shared_ptr<const AudioClip> make(std::string_view name, std::string& error) {
+    // Shared by every world of the process (parallel headless runs build clips at once).
+    static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> built;
+    std::lock_guard lock(mutex);
     if (auto it = built.find(name); it != built.end()) return it->second;
     if (auto clip = build(name)) {
         built.emplace(std::string(name), clip);

@@ -1,17 +1,23 @@
 #include "platform/core/log.h"
 
+#include <atomic>
 #include <cstdio>
+#include <mutex>
 
 namespace vx::log {
 namespace {
-int gErrors = 0;
-int gWarnings = 0;
-bool gQuiet = false;
+// Worlds on several threads (parallel headless runs) log at once: the counts
+// are atomic and a line goes out whole, to stderr and the sink, under one lock.
+std::atomic<int> gErrors = 0;
+std::atomic<int> gWarnings = 0;
+std::atomic<bool> gQuiet = false;
+std::mutex gMutex;
 Sink gSink;
 
 void emit(Level level, std::string_view message) {
     if (level == Level::Error) ++gErrors;
     if (level == Level::Warning) ++gWarnings;
+    std::lock_guard lock(gMutex);
     if (!gQuiet) {
         const char* prefix = level == Level::Error ? "error: " : level == Level::Warning ? "warning: " : "";
         std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
@@ -27,6 +33,7 @@ int errorCount() { return gErrors; }
 int warningCount() { return gWarnings; }
 void resetCounts() { gErrors = 0; gWarnings = 0; }
 Sink setSink(Sink sink) {
+    std::lock_guard lock(gMutex);
     Sink old = std::move(gSink);
     gSink = std::move(sink);
     return old;

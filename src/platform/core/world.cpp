@@ -35,7 +35,9 @@ World::~World() {
 }
 
 Prefs& World::prefs() {
-    if (!prefs_) prefs_ = std::make_unique<Prefs>(options_.prefsDir);
+    if (!prefs_)
+        prefs_ = std::make_unique<Prefs>(options_.prefsDir,
+                                         options_.writePrefs ? Prefs::Access::ReadWrite : Prefs::Access::ReadOnly);
     return *prefs_;
 }
 

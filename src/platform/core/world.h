@@ -45,6 +45,9 @@ struct WorldOptions {
     std::filesystem::path assetDir = VORLIX_ASSET_DIR;
     // Empty: the per-user preference folder.
     std::filesystem::path prefsDir;
+    // False: the preference store is read as found and never written back
+    // (independent trials that must not depend on each other's saves).
+    bool writePrefs = true;
     bool headless = true;
     std::uint64_t seed = 1;
 };

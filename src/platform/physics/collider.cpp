@@ -1,5 +1,7 @@
 #include "platform/physics/collider.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,7 +13,8 @@ namespace vx {
 
 namespace {
 
-std::uint32_t nextColliderId = 1;
+// Unique across the worlds of the process, which may run on several threads.
+std::atomic<std::uint32_t> nextColliderId = 1;
 
 // The body's frame: its object's position and rotation, without scale.
 Affine2 bodyFrame(const b2Body* body) {

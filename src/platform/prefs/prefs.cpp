@@ -258,10 +258,13 @@ int renameNoReplace(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
-Prefs::Prefs(std::filesystem::path dir) : file_((dir.empty() ? defaultDir() : std::move(dir)) / kFileName) { load(); }
+Prefs::Prefs(std::filesystem::path dir, Access access)
+    : file_((dir.empty() ? defaultDir() : std::move(dir)) / kFileName), access_(access) {
+    load();
+}
 
 Prefs::~Prefs() {
-    if (!dirty_) return;
+    if (!dirty_ || readOnly()) return;
     try {
         save();
     } catch (...) {
@@ -273,7 +276,7 @@ void Prefs::load() {
     // A temporary file is only ever the unfinished half of a save that did not
     // reach its rename, so the real file holds the last complete state.
     std::error_code ec;
-    fs::remove(tmpPath(file_), ec);
+    if (!readOnly()) fs::remove(tmpPath(file_), ec);
 
     std::string text;
     if (!readFile(file_, text)) {
@@ -289,6 +292,10 @@ void Prefs::load() {
         return;
     } catch (const std::exception& e) {
         reason = e.what();
+    }
+    if (readOnly()) {
+        log::error("prefs: " + file_.string() + " is unreadable (" + reason + "); starting empty");
+        return;
     }
 
     // Keep the unreadable file for inspection under the first free name.
@@ -307,6 +314,7 @@ void Prefs::load() {
 }
 
 bool Prefs::save() {
+    if (readOnly()) return true;
     const auto fail = [this](const std::string& what) {
         log::error("prefs: cannot save " + file_.string() + ": " + what);
         return false;

@@ -10,6 +10,11 @@
 // folder is flushed), so a crash at any instant leaves the old or the new
 // content, never a torn file. A file that cannot be parsed is kept aside as
 // "<file>.corrupt", one error line is logged, and the store starts empty.
+//
+// A store opened with Access::ReadOnly reads the file as found and never
+// changes anything on disk (no save, no leftover clean-up, no corrupt file
+// moved aside): several of them may read one file at once, as the runs of a
+// parallel headless batch do.
 #pragma once
 
 #include <filesystem>
@@ -22,9 +27,10 @@ namespace vx {
 
 class Prefs {
 public:
+    enum class Access { ReadWrite, ReadOnly };
     // Opens (or prepares) the store file `dir`/prefs.json. An empty `dir`
     // means the per-user preference folder of the platform.
-    explicit Prefs(std::filesystem::path dir = {});
+    explicit Prefs(std::filesystem::path dir = {}, Access access = Access::ReadWrite);
     // Writes unsaved changes.
     ~Prefs();
     Prefs(const Prefs&) = delete;
@@ -42,7 +48,9 @@ public:
 
     // Writes the store to disk now. Returns false (and logs one error line)
     // when the file could not be written; the old file is then untouched.
+    // A read-only store keeps its changes in memory and returns true.
     bool save();
+    bool readOnly() const { return access_ == Access::ReadOnly; }
     bool dirty() const { return dirty_; }
     const std::filesystem::path& file() const { return file_; }
 
@@ -53,6 +61,7 @@ private:
     using Value = std::variant<int, float, std::string>;
     void load();
     std::filesystem::path file_;
+    Access access_ = Access::ReadWrite;
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <tuple>
 
 #include "platform/core/log.h"
@@ -52,6 +53,10 @@ struct FontCache {
         if (ready) TTF_Quit();
     }
 };
+
+// The font cache and SDL_ttf are shared by every world of the process: text
+// is rasterised under this lock (worlds may run on several threads).
+std::mutex gFontMutex;
 
 TTF_Font* openFont(const std::string& file, int size, int outline) {
     static FontCache cache;
@@ -136,6 +141,7 @@ void Text::prepare(float ppu) {
     ++renderCount_;
     if (text.empty()) return;
 
+    std::lock_guard lock(gFontMutex);
     TTF_Font* f = openFont(font, pixelSize, 0);
     if (!f) return;
     const int wrapAlign = align == 0 ? TTF_WRAPPED_ALIGN_LEFT : align == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT;
