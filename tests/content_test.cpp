@@ -14,6 +14,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
+#include "state/BadLogic.h"
 #include "support/scratch.h"
 
 using namespace vx;
@@ -117,6 +118,82 @@ TEST(Content, FighterVariantsSetUpAndHoldTogetherWhenDropped) {
         EXPECT_GT(root->transform().position().y, -12) << "the fighter stays above the floor";
         EXPECT_TRUE(log.errors.empty()) << log.errors.front();
     }
+}
+
+// At death every part flagged isLeg is flung along its directionLate alone, so
+// a template that leaves it out (or points it the wrong way) drops the part
+// limp or throws it across the body. Each part is seen in a pair of worlds that
+// differ only in that part's push strength: the fighters' momenta then part by
+// that part's fling and nothing else, whatever the rest of the ragdoll does.
+TEST(Content, DeathFlingsEveryLegFlaggedPartOutwardsAlongItsDirection) {
+    const char* const templates[] = {"Fighter/Player", "Fighter/Enemy", "Fighter/EnemyQuick", "Fighter/EnemyBrute"};
+    // In mid-air, so that nothing outside the fighter pushes it.
+    const auto load = [](World& w, const char* tmpl) {
+        return w.loadSceneFromString(std::string(R"({"objects": [
+          {"name": "GUIManager", "components": [{"type": "GUIManager"}]},
+          {"template": ")") + tmpl + R"(", "name": "F", "transform": {"position": [0, 0]}}]})");
+    };
+    const auto momentum = [](const std::vector<RigidBody*>& bodies) {
+        Vec2 sum;
+        for (RigidBody* rb : bodies) sum += rb->velocity() * rb->mass();
+        return sum;
+    };
+    for (const char* tmpl : templates) {
+        SCOPED_TRACE(tmpl);
+        std::vector<std::string> flagged;
+        {
+            World w;
+            vxtest::LogCapture log;
+            ASSERT_TRUE(load(w, tmpl));
+            w.advanceFrames(1, 0.02f);
+            for (SwapColorOnHit* s : w.find("F")->getComponentsInChildren<SwapColorOnHit>())
+                if (s->isLeg) flagged.push_back(s->gameObject().name());
+        }
+        EXPECT_EQ(flagged.size(), 6u) << "the two outer arms, the two thighs and the two shins";
+
+        for (const std::string& name : flagged) {
+            SCOPED_TRACE(name);
+            struct Side {
+                World w;
+                SwapColorOnHit* part = nullptr;
+                std::vector<RigidBody*> bodies;  // taken now: an enemy's parts leave it at death
+            };
+            Side flung, still;
+            vxtest::LogCapture log;
+            for (Side* side : {&flung, &still}) {
+                ASSERT_TRUE(load(side->w, tmpl));
+                side->w.advanceFrames(1, 0.02f);
+                GameObject* root = side->w.find("F");
+                side->part = root->findChild(name)->getComponent<SwapColorOnHit>();
+                side->bodies = root->getComponentsInChildren<RigidBody>();
+            }
+            SwapColorOnHit& part = *flung.part;
+            const Vec2 dir = part.directionLate;
+            ASSERT_GT(std::hypot(dir.x, dir.y), 0.1f) << "no fling direction";
+            const float partX = part.gameObject().transform().position().x;
+            const float rootX = flung.w.find("F")->transform().position().x;
+            EXPECT_GT(dir.x * (partX - rootX), 0) << "flung across the body, not away from it";
+            const float power = part.power;
+            ASSERT_GT(power, 0);
+            still.part->power = 0;
+
+            for (Side* side : {&flung, &still}) side->w.find("F")->getComponent<HealthScript>()->death();
+            // The fling comes a few frames after death, once the joints are off;
+            // its force acts over the next physics step.
+            for (int frame = 0; frame < 30 && !part.death; ++frame)
+                for (Side* side : {&flung, &still}) side->w.advanceFrames(1, 0.02f);
+            ASSERT_TRUE(part.death) << "the death sequence never reached the fling";
+            ASSERT_TRUE(still.part->death);
+            for (Side* side : {&flung, &still}) side->w.advanceFrames(1, 0.02f);
+
+            const Vec2 impulse = momentum(flung.bodies) - momentum(still.bodies);
+            const Vec2 expected = dir.normalized() * (power * 2 * flung.w.time().fixedDeltaTime());
+            EXPECT_NEAR(impulse.x, expected.x, 0.01f * power * 0.04f);
+            EXPECT_NEAR(impulse.y, expected.y, 0.01f * power * 0.04f);
+            EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+        }
+    }
+    BadLogic::resetToDefaults();  // a player's death marks the game lost
 }
 
 TEST(Content, DuelRunsThirtySecondsWithoutErrors) {

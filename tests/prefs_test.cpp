@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <bit>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -322,8 +323,7 @@ TEST_F(PrefsTest, FailedSaveReportsOnceAndLeavesTheOldFile) {
 }
 
 // The payload spans several pages and changes length with the counter, so a
-// torn or mixed file cannot pass the check; it is small enough that a save
-// often completes between two kills.
+// torn or mixed file cannot pass the check.
 std::string payloadFor(int counter) {
     std::string unit = "<";
     unit += std::to_string(counter);
@@ -335,66 +335,92 @@ std::string payloadFor(int counter) {
     return s;
 }
 
-[[noreturn]] void saveForever(const fs::path& dir, int readyFd) {
+// Saves one counter step after another until killed. Writes 'r' to `reportFd`
+// once the store is open, then 's' after every save that returned.
+[[noreturn]] void saveForever(const fs::path& dir, int reportFd, pid_t parent) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(4);  // the parent went before the line above
     vx::log::setSink({});
     vx::Prefs prefs(dir);
     int counter = prefs.getInt("counter");
     const char ready = 'r';
-    if (::write(readyFd, &ready, 1) != 1) ::_exit(3);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    if (::write(reportFd, &ready, 1) != 1) ::_exit(3);
+    // Only a guard against a child left behind: the parent kills it long before.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
         ++counter;
         prefs.setInt("counter", counter);
         prefs.setString("payload", payloadFor(counter));
         if (!prefs.save()) ::_exit(2);
+        const char saved = 's';
+        if (::write(reportFd, &saved, 1) != 1) ::_exit(3);
     }
     ::_exit(0);
 }
 
+// One byte from `fd`, or 0 at the end of the pipe.
+char readByte(int fd) {
+    char c = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, &c, 1);
+        if (n == 1) return c;
+        if (n == 0 || errno != EINTR) return 0;
+    }
+}
+
+// A real process saving in a loop is killed at an arbitrary instant: after a
+// random number of saves it reported complete, plus a random delay, so the kill
+// falls anywhere inside a later save (writing, flushing, renaming) or between
+// two. The file must then hold exactly the last reported save or the one after
+// it, complete, and load without an error.
 TEST_F(PrefsTest, SaveKilledAtRandomMomentsLeavesOldOrNewState) {
     constexpr int kKills = 300;
     std::mt19937 rng(20240611u);
+    std::uniform_int_distribution<int> savesFirst(0, 2);
     std::uniform_int_distribution<int> delayUs(0, 3000);
 
     int last = 0;
-    int advanced = 0;
     for (int round = 0; round < kKills; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int waitFor = savesFirst(rng);
+        const int delay = delayUs(rng);
         int pipeFds[2];
         ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t parent = ::getpid();
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             ::close(pipeFds[0]);
-            saveForever(dir_, pipeFds[1]);
+            saveForever(dir_, pipeFds[1], parent);
         }
         ::close(pipeFds[1]);
-        char ready = 0;
-        const bool started = ::read(pipeFds[0], &ready, 1) == 1;
-        ::close(pipeFds[0]);
-        if (started) std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        bool reached = readByte(pipeFds[0]) == 'r';
+        for (int i = 0; reached && i < waitFor; ++i) reached = readByte(pipeFds[0]) == 's';
+        if (reached) std::this_thread::sleep_for(std::chrono::microseconds(delay));
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(started) << "child ended before it was ready";
+        // The saves reported between the last read and the kill.
+        int reported = reached ? waitFor : 0;
+        for (char c; (c = readByte(pipeFds[0])) != 0;) reported += c == 's';
+        ::close(pipeFds[0]);
+        ASSERT_TRUE(reached) << "child ended before " << waitFor << " saves";
         ASSERT_TRUE(WIFSIGNALED(status)) << "child stopped on its own, exit status " << WEXITSTATUS(status);
 
         const vx::Prefs prefs(dir_);
         const int counter = prefs.getInt("counter");
-        ASSERT_TRUE(errors_.empty()) << "round " << round << ": " << errors_.front();
-        ASSERT_FALSE(fs::exists(dir_ / "prefs.json.corrupt")) << "round " << round;
-        ASSERT_GE(counter, last) << "round " << round;
+        ASSERT_TRUE(errors_.empty()) << errors_.front();
+        ASSERT_FALSE(fs::exists(dir_ / "prefs.json.corrupt"));
+        // A save that returned is on disk; the one the kill hit may have got
+        // as far as its rename, but no further save can have begun.
+        ASSERT_GE(counter, last + reported);
+        ASSERT_LE(counter, last + reported + 1);
         if (counter > 0)
-            ASSERT_TRUE(prefs.getString("payload") == payloadFor(counter)) << "round " << round << " counter " << counter;
+            ASSERT_TRUE(prefs.getString("payload") == payloadFor(counter)) << "counter " << counter;
         else
-            ASSERT_FALSE(prefs.hasKey("payload")) << "round " << round;
-        if (counter > last) ++advanced;
+            ASSERT_FALSE(prefs.hasKey("payload"));
         last = counter;
     }
-    // Without completed saves the checks above would prove nothing. About one
-    // round in five completes a save under the sanitizers; leave room for a
-    // slow or busy machine.
-    EXPECT_GE(advanced, 10) << "final counter " << last;
 }
 
 }  // namespace
