@@ -193,7 +193,6 @@ TEST(Content, DeathFlingsEveryLegFlaggedPartOutwardsAlongItsDirection) {
             EXPECT_TRUE(log.errors.empty()) << log.errors.front();
         }
     }
-    BadLogic::resetToDefaults();  // a player's death marks the game lost
 }
 
 TEST(Content, DuelRunsThirtySecondsWithoutErrors) {
