@@ -14,7 +14,6 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
-#include "state/BadLogic.h"
 #include "support/scratch.h"
 
 using namespace vx;
