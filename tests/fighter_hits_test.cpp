@@ -9,6 +9,7 @@
 #include "platform/device/device.h"
 #include "platform/render/sprite_renderer.h"
 #include "support/fighter_rig.h"
+#include "weapons/HeldWeapon.h"
 #include "weapons/StickWeaponScript.h"
 
 using namespace fightertest;
@@ -236,6 +237,37 @@ TEST(Contact, EachCaseDamagesPushesBlocksAndNamesTheHit) {
             EXPECT_TRUE(texts.shown.empty());
         }
     }
+}
+
+TEST(Contact, AnyHeldWeaponKindIsAskedThroughTheSeam) {
+    // A weapon kind the hit handler has never heard of.
+    struct Saw : HeldWeapon {
+        std::vector<vx::Vec2> recoils;
+        int resets = 0;
+        bool isHeld() const override { return true; }
+        bool heldByPlayer() const override { return true; }
+        bool damageBlocked() const override { return false; }
+        std::optional<TYPE_ATTACK> attackKind() const override { return TYPE_ATTACK::AXE; }
+        void addFoce_(vx::Vec2 direction) override { recoils.push_back(direction); }
+        void resetBlockDame() override { ++resets; }
+    };
+    Scene s(arena());
+    s.frames(1);
+    TextRecorder& texts = recordTexts(s);
+    vx::GameObject* saw = s.obj("Stick");
+    s.world.destroyImmediate(saw->getComponent<StickWeaponScript>());
+    auto* weapon = saw->addComponent<Saw>();
+    SwapColorOnHit* body = s.part("E", "2Quad_NECT (2)_1_top");
+    const vx::Vec2 P = body->gameObject().transform().position().xy();
+    touch(*body, *saw, {8, -3});
+    s.frames(1);
+    EXPECT_EQ(s.health("E")->dame, 1);
+    EXPECT_EQ(body->stickWeapon.get(), weapon);
+    ASSERT_EQ(weapon->recoils.size(), 1u);
+    EXPECT_EQ(weapon->recoils[0], (vx::Vec2{8, -3} - P));  // from the part towards the contact
+    EXPECT_EQ(weapon->resets, 1);
+    ASSERT_EQ(texts.shown.size(), 1u);
+    EXPECT_EQ(texts.shown[0].text, "BODY AXE");
 }
 
 TEST(Contact, BulletsAreTakenOutByThePartTheyHit) {
