@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "fighter/HealthScript.h"
+#include "fighter/names.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 
@@ -53,12 +54,12 @@ void AutoplayBot::enter(Mode m, bool unstick) {
 
 void AutoplayBot::beginFrame() {
     auto& input = world().service<vx::Input>();
-    vx::GameObject* player = world().findWithTag("Player");
+    vx::GameObject* player = world().findWithTag(names::tag::Player);
     vx::GameObject* target = nullptr;
     float best = std::numeric_limits<float>::infinity();
     if (alive(player)) {
         vx::Vec2 me = position2(*player);
-        for (vx::GameObject* e : world().findAllWithTag("Enemy")) {
+        for (vx::GameObject* e : world().findAllWithTag(names::tag::Enemy)) {
             if (!alive(e)) continue;
             vx::Vec2 d = position2(*e) - me;
             float dist = std::sqrt(d.x * d.x + d.y * d.y);
@@ -82,7 +83,7 @@ void AutoplayBot::beginFrame() {
     bool hurt = damage > lastDamage_;
     lastDamage_ = damage;
     int dealt = 0;
-    for (vx::GameObject* e : world().findAllWithTag("Enemy"))
+    for (vx::GameObject* e : world().findAllWithTag(names::tag::Enemy))
         if (auto* h = e->getComponent<HealthScript>()) dealt += h->dame;
     double now = world().time().time();
     if (hurt || dealt != lastDealt_) lastHit_ = now;

@@ -7,6 +7,7 @@
 #include "app/loops.h"
 
 #include "fighter/HealthScript.h"
+#include "fighter/names.h"
 #include "platform/core/world.h"
 
 namespace app {
@@ -36,13 +37,13 @@ int MatchStats::update(Fighter& f) {
 bool MatchStats::observe(vx::World& world) {
     if (decided()) return true;
     if (!sawPlayer_) {
-        if (vx::GameObject* p = world.findWithTag("Player"))
+        if (vx::GameObject* p = world.findWithTag(names::tag::Player))
             if (auto* h = p->getComponent<HealthScript>()) {
                 player_.health = vx::Ref<HealthScript>(h);
                 sawPlayer_ = true;
             }
     }
-    for (vx::GameObject* e : world.findAllWithTag("Enemy")) {
+    for (vx::GameObject* e : world.findAllWithTag(names::tag::Enemy)) {
         auto* h = e->getComponent<HealthScript>();
         if (!h) continue;
         bool known = false;

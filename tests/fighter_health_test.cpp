@@ -27,6 +27,14 @@ json hud() {
             {"children", json::array({{{"name", "Play"}}, {{"name", "Pause"}}})}};
 }
 
+// Stands in for the HUD and keeps the result titles asked for.
+class TitleRecorder : public GUIScreenSpace {
+public:
+    std::vector<std::string> titles;
+    void setTextOnLose() override { titles.push_back("lose"); }
+    void setTextSoloMode(const std::string& player) override { titles.push_back("solo " + player); }
+};
+
 }  // namespace
 
 TEST(Health, PercentagesAndOverlayAlphaTruncate) {
@@ -141,6 +149,55 @@ TEST(Health, PlayerDeathLosesUnlessTheMatchIsWon) {
         EXPECT_EQ(s.part("P", "HeadPlayer")->gameObject().parentObject(), s.obj("P"));
         s.seconds(5);
         EXPECT_NE(s.obj("P"), nullptr);
+    }
+}
+
+TEST(Health, GameOverTitleInTheTwoPlayerModeNamesPlayerOne) {
+    struct Case {
+        bool twoPlayer;
+        const char* title;
+    };
+    const Case cases[] = {{false, "lose"}, {true, "solo 1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        Scene s({guiManager(), fighter(Rig{}), hud()});
+        s.frames(1);
+        auto* titles = s.obj("HUD")->addComponent<TitleRecorder>();
+        titles->btnPause = s.obj("HUD/Pause");
+        GUIScreenSpace::setInstance(s.world, titles);
+        GUIManager::flags(s.world).TwoPlayerSolo = c.twoPlayer;
+        s.health("P")->changeHealth(10);
+        EXPECT_EQ(titles->titles, std::vector<std::string>{c.title});
+        EXPECT_FALSE(s.obj("HUD/Pause")->activeSelf());
+    }
+}
+
+TEST(Health, EnemyRootAndPartsGoOnTheirTimers) {
+    struct Case {
+        bool endless;
+        double root, parts;  // scaled seconds after death
+    };
+    // The parts' timers start with the break-up, a few frames after death.
+    const Case cases[] = {{false, 4, 4.1}, {true, 2, 3.1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.endless);
+        Rig e;
+        e.name = "E";
+        e.player = false;
+        e.x = 10;
+        e.endlessMode = c.endless;
+        Scene s({guiManager(), fighter(Rig{}), fighter(e)});
+        s.frames(1);
+        vx::Ref<vx::GameObject> root(s.obj("E")), piece(s.obj("E/HeadPlayer"));
+        s.health("E")->changeHealth(10);
+        double rootGone = 0, pieceGone = 0;
+        for (int frame = 1; frame <= 300 && (root || piece); ++frame) {
+            s.frames(1);
+            if (!root && rootGone == 0) rootGone = frame * 0.02;
+            if (!piece && pieceGone == 0) pieceGone = frame * 0.02;
+        }
+        EXPECT_NEAR(rootGone, c.root, 0.03);
+        EXPECT_NEAR(pieceGone, c.parts, 0.07);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "fighter/BodyScript.h"
 #include "fighter/Constraints.h"
 #include "fighter/FixLegContact.h"
+#include "platform/core/log.h"
 #include "platform/render/sprite_renderer.h"
 #include "support/fighter_rig.h"
 #include "weapons/PickUpWeapon.h"
@@ -40,6 +41,13 @@ void keepApart(Scene& s) {
     auto& layers = s.world.layers();
     s.world.service<vx::Physics>().ignoreLayerCollision(layers.nameToLayer("Player1"), layers.nameToLayer("Enemy1"));
 }
+
+// Stands in for a weapon pick-up and counts the releases.
+class PickUpRecorder : public PickUpWeapon {
+public:
+    int freed = 0;
+    void _freeWeapon() override { ++freed; }
+};
 
 Rig enemyRig() {
     Rig e;
@@ -104,12 +112,13 @@ TEST(PartPush, FlingAtDeath) {
         Vec2 directionLate;
         bool isLeg;
         Vec2 expected;  // unit direction
+        bool holding;   // the part's pick-up holds a weapon
     };
     const Vec2 away = Vec2{-1, 1.5f}.normalized();  // "2Quad_Hand_Left" from the root
     const Case cases[] = {
-        {"2Quad_Hand_Left", "ARM", {}, false, away},
-        {"2Quad_Hand_Left", "BODY", {}, false, {-away.x, away.y}},
-        {"3Quad_Leg_Left", "LEG", {0, -2}, true, {0, -1}},
+        {"2Quad_Hand_Left", "ARM", {}, false, away, true},
+        {"2Quad_Hand_Left", "BODY", {}, false, {-away.x, away.y}, false},
+        {"3Quad_Leg_Left", "LEG", {0, -2}, true, {0, -1}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nameTag);
@@ -121,12 +130,20 @@ TEST(PartPush, FlingAtDeath) {
             swap["LegLess"] = "P/Foot_Left";
             swap["directionLate"] = {c.directionLate.x, c.directionLate.y};
         }
+        // The part's trigger object, switched off at death.
+        for (auto& ch : f["children"])
+            if (ch["name"] == c.part) ch["children"].push_back({{"name", "Trigger"}});
+        swap["goTrigger"] = std::string("P/") + c.part + "/Trigger";
         Scene s({guiManager(), f});
         s.frames(1);
         SwapColorOnHit* p = s.part("P", c.part);
+        auto* pickUp = p->gameObject().addComponent<PickUpRecorder>();
+        pickUp->picked = c.holding;
         const Vec2 before = momentum(s, "P");
         p->add_froceOnDeath();
         EXPECT_TRUE(p->death);
+        EXPECT_EQ(pickUp->freed, c.holding ? 1 : 0);
+        EXPECT_FALSE(s.obj(std::string("P/") + c.part + "/Trigger")->activeSelf());
         s.frames(1);
         expectVec(momentum(s, "P") - before, c.expected * (300 * 2 * 0.02f));
     }
@@ -168,6 +185,34 @@ TEST(AutoAttack, FistsSwingAtOpposingZones) {
     s.obj("P/2Quad_NECT (2)_1_top/Zone")->setTag("SLOWTRIGGER");
     fist->onTriggerEnter(zone);
     EXPECT_FALSE(fist->attacked);
+}
+
+TEST(AutoAttack, BoxerModeSwingsOnlyAtHittablePartsAndSaysSo) {
+    json player = fighter(Rig{});
+    auto zone = [](const char* name) {
+        return json{{"name", name},
+                    {"tag", "SLOW_PLAYER"},
+                    {"components", json::array({{{"type", "BoxCollider"}, {"isTrigger", true}}})}};
+    };
+    // A zone on the body, and one on a fist (not hittable).
+    player["children"][1]["children"] = json::array({zone("Zone")});
+    player["children"][6]["children"].push_back(zone("FistZone"));
+    Rig e = enemyRig();
+    Scene s({guiManager(true), player, fighter(e)});
+    keepApart(s);
+    s.frames(1);
+    std::vector<std::string> lines;
+    vx::log::setQuiet(true);
+    vx::log::setSink([&](vx::log::Level, std::string_view m) { lines.emplace_back(m); });
+    SwapColorOnHit* fist = s.part("E", "Fist_Left");
+    fist->onTriggerEnter(*s.obj("P/Fist_Left/FistZone")->getComponent<vx::Collider>());
+    EXPECT_FALSE(fist->attacked);
+    EXPECT_TRUE(lines.empty());
+    fist->onTriggerEnter(*s.obj("P/2Quad_NECT (2)_1_top/Zone")->getComponent<vx::Collider>());
+    vx::log::setSink(nullptr);
+    vx::log::setQuiet(false);
+    EXPECT_TRUE(fist->attacked);
+    EXPECT_EQ(lines, std::vector<std::string>{"2Quad_NECT (2)_1_topZone @attack by @Fist_Left"});
 }
 
 TEST(AutoAttack, RatioIsAPercentageChance) {

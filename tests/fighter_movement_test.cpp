@@ -74,16 +74,19 @@ TEST(MovementStep, SteeringTurnsAndPushesTheMainBody) {
     }
 }
 
-TEST(MovementStep, SpeedCapIsStrictInBothDirections) {
+TEST(MovementStep, SpeedCapIsStrictInBothDirectionsAndRangeSuspendsIt) {
     struct Case {
         float vx, h;
         bool pushed;
+        bool inranger = false;  // the enemy driver's "within attack range"
     };
-    const Case cases[] = {{10, 1, false}, {-10, 1, false}, {10, -1, false}, {9.99f, 1, true}, {-9.99f, 1, true}};
+    const Case cases[] = {{10, 1, false},   {-10, 1, false},  {10, -1, false},
+                          {9.99f, 1, true}, {-9.99f, 1, true}, {0, 1, false, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.vx * 100 + c.h);
+        SCOPED_TRACE(c.vx * 100 + c.h + (c.inranger ? 1000 : 0));
         Mover f;
         f.m->setHV(c.h, 0);
+        f.m->inranger = c.inranger;
         f.body->setVelocity({c.vx, 0});
         f.frames(1);  // the second ramp step: speedTemp 0.2
         EXPECT_NEAR(f.body->velocity().x, c.pushed ? c.vx + c.h * 0.2f : c.vx, 1e-4f);
@@ -154,6 +157,23 @@ TEST(KnockBack, CoolDownAppliesOneForceAndDoesNotExtendTheLock) {
     const float rot = f.body->rotation();
     f.frames(10);
     EXPECT_FLOAT_EQ(f.body->rotation(), rot);
+}
+
+TEST(KnockBack, KeepsOnlyTheMotionAlongThePush) {
+    struct Case {
+        Vec2 direction;
+        Vec2 velocity;  // of the main body, at once (the force acts in the next step)
+    };
+    // The main body moves at (4, -3).
+    const Case cases[] = {{{1, 0}, {4, 0}}, {{-2, 0}, {-4, 0}}, {{0, 1}, {0, -3}}, {{3, 4}, {4 * 0.6f, -3 * 0.8f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.direction.x * 10 + c.direction.y);
+        Mover f;
+        f.body->setVelocity({4, -3});
+        f.m->add_force(c.direction);
+        EXPECT_NEAR(f.body->velocity().x, c.velocity.x, 1e-5f);
+        EXPECT_NEAR(f.body->velocity().y, c.velocity.y, 1e-5f);
+    }
 }
 
 TEST(Gravity, FlipsAtZeroButNotDuringKnockBack) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "fighter/FixLegContact.h"
+#include "fighter/SetupScript.h"
 #include "platform/core/log.h"
 #include "platform/physics/joints.h"
 #include "platform/render/sprite_renderer.h"
@@ -214,7 +215,20 @@ TEST(PartSetUp, FirstActivationPaintsTheSprites) {
     EXPECT_EQ(sprite("P/2Quad_NECT (2)_1_top")->color, (vx::Color{0, 0, 1, 1}));
     EXPECT_EQ(sprite("P/2Quad_NECT (2)_1_top")->sortingOrder, 1);
     EXPECT_EQ(sprite("P/1Quad_Nect ")->sortingOrder, 0);
-    EXPECT_TRUE(s.part("P", "HeadPlayer")->callStart);
+    SwapColorOnHit* head = s.part("P", "HeadPlayer");
+    EXPECT_TRUE(head->callStart);
+
+    // Once run, the set-up stays done until offCalls (as the endless spawner
+    // re-runs it on the enemies it keeps for later).
+    head->setup->colorNormal = {0, 1, 0, 1};
+    head->Start();
+    EXPECT_EQ(sprite("P/HeadPlayer")->color, (vx::Color{0, 0, 0, 1}));
+    head->offCalls();
+    EXPECT_FALSE(head->callStart);
+    head->Start();
+    EXPECT_TRUE(head->callStart);
+    EXPECT_EQ(sprite("P/HeadPlayer")->color, (vx::Color{0, 1, 0, 1}));
+    EXPECT_EQ(sprite("P/HeadPlayer/Outline")->color, vx::Color::white());
 }
 
 TEST(PartSetUp, UndefinedAttackTagIsLoggedAndSkipped) {

@@ -1,10 +1,11 @@
 #include "fighter/AutoCheckOut.h"
 
+#include "fighter/names.h"
 #include "platform/data/registry.h"
 
 void AutoCheckOut::onStart() {
     _parent = gameObject().parentObject();
-    headPlayer = _parent ? _parent->findChild("HeadPlayer") : nullptr;
+    headPlayer = _parent ? _parent->findChild(names::child::Head) : nullptr;
 }
 
 void AutoCheckOut::_findParentHead() {

@@ -4,6 +4,7 @@
 
 #include "fighter/HealthScript.h"
 #include "fighter/MovementScript.h"
+#include "fighter/names.h"
 #include "match/GUIManager.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
@@ -21,14 +22,14 @@ void EnemyMovement::onStart() { Start(); }
 
 void EnemyMovement::Start() {
     if (callStart) return;
-    pointCenter = gameObject().findChild("CenterPoint");
-    vx::GameObject* player = world().findWithTag("Player");
+    pointCenter = gameObject().findChild(names::child::CenterPoint);
+    vx::GameObject* player = world().findWithTag(names::tag::Player);
     if (!player) return;
     targetMovement = player->getComponent<HealthScript>();
     if (!targetMovement) return;
     if (!GUIManager::inScene(world())) return;
     modeBoxer = GUIManager::flags(world()).modeBoxer;
-    transPlayer = modeBoxer ? player->root() : player->findChild("FollowPoint");
+    transPlayer = modeBoxer ? player->root() : player->findChild(names::child::FollowPoint);
     if (!transPlayer || !pointCenter) return;
     callStart = true;
 }

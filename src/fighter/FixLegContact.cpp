@@ -1,6 +1,7 @@
 #include "fighter/FixLegContact.h"
 
 #include "fighter/SwapColorOnHit.h"
+#include "fighter/names.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
 
@@ -9,7 +10,7 @@ using vx::Vec2;
 
 void FixLegContact::onCreate() {
     std::string error;
-    pref = vx::loadPrefab(world(), "PosFixLeg", error);
+    pref = vx::loadPrefab(world(), std::string(names::resource::PosFixLeg), error);
 }
 
 void FixLegContact::SetOnStart() {
@@ -20,23 +21,23 @@ void FixLegContact::SetOnStart() {
     const vx::Vec3 dualAt = dual->transform().position();
 
     if (GameObject* m = world().instantiate(pref, dualAt, 0.0f)) {
-        m->setName("PosFixLeg");
+        m->setName(std::string(names::child::PosFixLeg));
         m->transform().setParent(&main->transform(), true);
         transMainDirec = m;
     }
     if (GameObject* m = world().instantiate(pref, mainAt, 0.0f)) {
-        m->setName("PosFixLegDual");
+        m->setName(std::string(names::child::PosFixLegDual));
         m->transform().setParent(&dual->transform(), true);
         transDualDirec = m;
     }
 
-    auto sibling = [](SwapColorOnHit* leg, const char* name) -> SwapColorOnHit* {
+    auto sibling = [](SwapColorOnHit* leg, std::string_view name) -> SwapColorOnHit* {
         GameObject* parent = leg ? leg->gameObject().parentObject() : nullptr;
         GameObject* o = parent ? parent->findChild(name) : nullptr;
         return o ? o->getComponent<SwapColorOnHit>() : nullptr;
     };
-    swapMain_2 = sibling(swapMain.get(), "3Quad_Leg_Left (1)");
-    swapDual_2 = sibling(swapDual.get(), "3Quad_Leg_Right (1)");
+    swapMain_2 = sibling(swapMain.get(), names::child::LowerLegLeft);
+    swapDual_2 = sibling(swapDual.get(), names::child::LowerLegRight);
 }
 
 void FixLegContact::onUpdate() {

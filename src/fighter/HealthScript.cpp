@@ -6,6 +6,7 @@
 #include "fighter/MovementScript.h"
 #include "fighter/SetupScript.h"
 #include "fighter/SwapColorOnHit.h"
+#include "fighter/names.h"
 #include "fx/CameraScript.h"
 #include "fx/HitBMan.h"
 #include "fx/HitCircleBMan.h"
@@ -56,9 +57,9 @@ void HealthScript::onStart() {
     // lower legs' hinges: gather again now that every part is set up.
     gatherParts();
     SetupScript* setup = gameObject().getComponent<SetupScript>();
-    isPlayer = setup && setup->nameLayer_body == "Player";
+    isPlayer = setup && setup->nameLayer_body == names::tag::Player;
 
-    centerTrans = gameObject().findChild(isPlayer ? "FollowPoint" : "CenterPoint");
+    centerTrans = gameObject().findChild(isPlayer ? names::child::FollowPoint : names::child::CenterPoint);
     autoCheckOut = centerTrans ? centerTrans->getComponent<AutoCheckOut>() : nullptr;
 
     colorDame = vx::Color32::fromColor(setup ? setup->colorHit : vx::Color::white());
@@ -69,10 +70,10 @@ void HealthScript::onStart() {
             r->sortingOrder = 3;
         }
 
-    headTrans = gameObject().findChild("HeadPlayer");
-    vx::GameObject* neck = gameObject().findChild("1Quad_Nect (1)_2_bot");
+    headTrans = gameObject().findChild(names::child::Head);
+    vx::GameObject* neck = gameObject().findChild(names::child::NeckBottom);
 
-    if (vx::GameObject* bar = world().instantiateResource("Health")) {
+    if (vx::GameObject* bar = world().instantiateResource(names::resource::HealthBar)) {
         helth_pool = bar;
         fill = bar->transform().childCount() > 0 ? &bar->transform().child(0)->gameObject() : nullptr;
         initial_health = static_cast<float>(health);
@@ -86,12 +87,12 @@ void HealthScript::onStart() {
     head = neck;
 
     vx::SpriteRenderer* fillSprite = fill ? fill->getComponent<vx::SpriteRenderer>() : nullptr;
-    if (gameObject().compareTag("Enemy")) {
+    if (gameObject().compareTag(names::tag::Enemy)) {
         if (fillSprite) fillSprite->color = {1, 0, 0, 1};
     } else {
         if (fillSprite) fillSprite->color = {0, 1, 0, 1};
         std::string error;
-        vx::Prefab marker = vx::loadPrefab(world(), "player", error);
+        vx::Prefab marker = vx::loadPrefab(world(), std::string(names::resource::PlayerMarker), error);
         if (marker) {
             Vec3 at = neck ? neck->transform().position() : transform().position();
             if (vx::GameObject* m = world().instantiate(marker, at, 0.0f)) world().destroy(m, 2.0f);
@@ -241,7 +242,7 @@ vx::Task HealthScript::delay_revivePlayer() {
     if (vx::GameObject* h = headTrans.get()) h->transform().setLocalPosition({0, 0, 0});
     if (AutoCheckOut* a = autoCheckOut.get()) a->findParentPlayer();
     auto& physics = world().service<vx::Physics>();
-    const int selfLayer = world().layers().nameToLayer("Player1");
+    const int selfLayer = world().layers().nameToLayer(names::layer::Player1);
     // The layer's own setting is put back at the end, so a project whose
     // fighters never collide with themselves keeps it that way after a revive.
     const bool selfWasIgnored = selfLayer >= 0 && physics.getIgnoreLayerCollision(selfLayer, selfLayer);

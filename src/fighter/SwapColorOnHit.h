@@ -16,9 +16,19 @@
 //
 // Attacking parts also swing on their own when they enter a trigger zone of
 // the other side (if the fighter's autoAttack is set).
+//
+// One component, its code split by job:
+//   SwapColorOnHit.cpp             damage, flash, shield and block windows,
+//                                  hit text, the part's pushes, fling at death
+//   SwapColorOnHit_SetUp.cpp       set-up at creation and first activation,
+//                                  driven by the per-name table PartTuning.h
+//   HitCase.h/.cpp                 contact classification: which case, which parties
+//   SwapColorOnHit_Contacts.cpp    applying a case: one plan of steps per case
+//   SwapColorOnHit_AutoAttack.cpp  automatic attacks, the weapon-leg push
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -35,8 +45,13 @@ class SpriteRenderer;
 class MovementScript;
 class HealthScript;
 class SetupScript;
-class StickWeaponScript;
+class HeldWeapon;
 class PickUpWeapon;
+struct Hit;
+struct HitPoints;
+namespace part_tuning {
+struct Row;
+}
 
 class SwapColorOnHit : public vx::Component {
 public:
@@ -97,7 +112,9 @@ public:
     bool blockdame = false;
     bool blockdame_death = false;
     bool death = false;
-    vx::Ref<StickWeaponScript> stickWeapon;
+    // The weapon of the current weapon contact (what the hit handler asks of
+    // it: weapons/HeldWeapon.h).
+    vx::Ref<HeldWeapon> stickWeapon;
     vx::Ref<SwapColorOnHit> tempSwap;
     bool modeBoxer = false;
     bool isVibration = false;
@@ -150,9 +167,13 @@ public:
     void onTriggerStay(vx::Collider& other) override;
 
 private:
-    bool setUpByName();
-    bool setUpLowerLeg();
-    bool attachExtraCollider(const char* resource, const char* partner);
+    // The per-name tuning of PartTuning.h; false when the set-up must stop.
+    bool setUpByName(const part_tuning::Row& row);
+    bool setUpLowerLeg(const part_tuning::Row& row);
+    bool attachExtraCollider(std::string_view resource, std::string_view partner);
+    // Applies one classified case; true when the contact goes on to the cases
+    // after it.
+    bool applyHit(const Hit& hit, vx::GameObject& other, const HitPoints& at);
     void checkAutoAttack(vx::Collider& other);
     void checkWeaponLeg(vx::Collider& other);
     // Knock this fighter back from x, and push this part from x with ratio r.

@@ -1,5 +1,6 @@
 #include "fx/CameraScript.h"
 
+#include "fighter/names.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
 
@@ -9,7 +10,7 @@ void CameraScript::slowCam() {}
 
 void CameraScript::onStart() {
     claimInstance(world(), this);
-    if (vx::GameObject* p = world().findWithTag("Player")) player = p->findChild("FollowPoint");
+    if (vx::GameObject* p = world().findWithTag(names::tag::Player)) player = p->findChild(names::child::FollowPoint);
 }
 
 VX_COMPONENT(CameraScript) {}

@@ -11,7 +11,8 @@
 
 class SkillTextManager : public vx::Component, public vx::SceneSingleton<SkillTextManager> {
 public:
-    void playEffect(vx::Vec3 pos, const std::string& text, vx::Color color);
+    // Virtual so that a stand-in can take the requests (the fighter tests record them).
+    virtual void playEffect(vx::Vec3 pos, const std::string& text, vx::Color color);
 
     void onStart() override;
 };

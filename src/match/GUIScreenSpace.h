@@ -18,10 +18,11 @@ public:
     // The pause button.
     vx::Ref<vx::GameObject> btnPause;
 
-    // Result title "LOSE!".
-    void setTextOnLose();
+    // Result title "LOSE!". The titles are virtual so that a stand-in can
+    // take them (the fighter tests record them).
+    virtual void setTextOnLose();
     // Two-player result title for player `text`.
-    void setTextSoloMode(const std::string& text);
+    virtual void setTextSoloMode(const std::string& text);
 
     void onCreate() override;
 };

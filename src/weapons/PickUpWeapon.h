@@ -11,5 +11,6 @@ public:
     bool picked = false;
 
     // Drops the held weapon.
-    void _freeWeapon();
+    // Virtual so that a stand-in can take the request (the fighter tests record it).
+    virtual void _freeWeapon();
 };
