@@ -47,7 +47,7 @@ void finishRun(const Options& o, vx::World& world, const MatchRun& match, RunRes
     r.match = match.stats();
     r.seconds = world.time().realtimeSinceStartup();
     writeScreenshot(o, world);
-    world.prefs().save();
+    if (auto* prefs = world.findService<vx::PrefsService>()) prefs->store().save();
 }
 
 RunResult runHeadless(const Options& o, const std::string& scene, std::uint64_t seed) {

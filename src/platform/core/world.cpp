@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
-#include "platform/prefs/prefs.h"
 #include "platform/tasks/scheduler.h"
 
 namespace vx {
@@ -32,11 +31,6 @@ World::~World() {
             }
         services_.pop_back();
     }
-}
-
-Prefs& World::prefs() {
-    if (!prefs_) prefs_ = std::make_unique<Prefs>(options_.prefsDir);
-    return *prefs_;
 }
 
 // ---------------------------------------------------------------------------

@@ -35,7 +35,6 @@
 namespace vx {
 
 class Scheduler;
-class Prefs;
 template <class T>
 struct Asset;
 struct TemplateData;
@@ -43,7 +42,7 @@ using Prefab = Asset<TemplateData>;
 
 struct WorldOptions {
     std::filesystem::path assetDir = VORLIX_ASSET_DIR;
-    // Empty: the per-user preference folder.
+    // The preference service's folder (empty: the per-user preference folder).
     std::filesystem::path prefsDir;
     bool headless = true;
     std::uint64_t seed = 1;
@@ -77,7 +76,6 @@ public:
     // Whether a tag is one of the project's tags (assets/tags.json; every tag
     // counts as defined when the project lists none).
     bool isTagDefined(std::string_view tag) const;
-    Prefs& prefs();
 
     // --- Objects -------------------------------------------------------------
     // A new, active, empty object (a root when parent is null).
@@ -221,7 +219,6 @@ private:
     Time time_;
     double fixedAccumulator_ = 0;
     std::unique_ptr<Scheduler> scheduler_;
-    std::unique_ptr<Prefs> prefs_;
     Random random_;
     LayerTable layers_;
     std::vector<std::string> tags_;

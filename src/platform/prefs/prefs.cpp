@@ -1,6 +1,7 @@
 #include "platform/prefs/prefs.h"
 
 #include "platform/core/log.h"
+#include "platform/core/world.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -259,6 +260,8 @@ int renameNoReplace(const fs::path& from, const fs::path& to) {
 }  // namespace
 
 Prefs::Prefs(std::filesystem::path dir) : file_((dir.empty() ? defaultDir() : std::move(dir)) / kFileName) { load(); }
+
+PrefsService::PrefsService(World& world) : Service(world), store_(world.options().prefsDir) {}
 
 Prefs::~Prefs() {
     if (!dirty_) return;

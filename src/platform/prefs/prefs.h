@@ -10,6 +10,9 @@
 // folder is flushed), so a crash at any instant leaves the old or the new
 // content, never a torn file. A file that cannot be parsed is kept aside as
 // "<file>.corrupt", one error line is logged, and the store starts empty.
+//
+// A world's store is a service: world.service<PrefsService>().store() opens
+// WorldOptions::prefsDir on first use and saves when the world ends.
 #pragma once
 
 #include <filesystem>
@@ -17,6 +20,8 @@
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "platform/core/service.h"
 
 namespace vx {
 
@@ -55,6 +60,16 @@ private:
     std::filesystem::path file_;
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;
+};
+
+// The world's preference store (the folder is WorldOptions::prefsDir).
+class PrefsService : public Service {
+public:
+    explicit PrefsService(World& world);
+    Prefs& store() { return store_; }
+
+private:
+    Prefs store_;
 };
 
 }  // namespace vx
