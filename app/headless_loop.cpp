@@ -7,6 +7,7 @@
 #include "platform/core/world.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/render_service.h"
+#include "platform/data/scenes.h"
 
 namespace app {
 
@@ -26,7 +27,7 @@ bool loadFirstScene(vx::World& world, const std::string& scene, std::string& loa
         vx::log::error("the build list is empty and no --scene was given");
         return false;
     }
-    if (!world.loadSceneNow(first)) return false;
+    if (!vx::loadSceneNow(world, first)) return false;
     loaded = first;
     return true;
 }

@@ -3,6 +3,7 @@
 #include "platform/audio/synth.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/data/scenes.h"
 #include "support/scratch.h"
 
 #include <gtest/gtest.h>
@@ -152,7 +153,7 @@ TEST_F(AudioClipTest, BadClipPathsGiveOneClearErrorLine) {
 
     errors_.clear();
     vx::World w(options());
-    w.loadSceneFromString(R"({"objects":[
+    vx::loadSceneFromString(w, R"({"objects":[
         {"name":"Broken","components":[{"type":"AudioSource","clip":"sounds/missing.wav"}]},
         {"name":"Fine","components":[{"type":"AudioSource","clip":"synth:tap"}]}]})",
                           "fixture");

@@ -22,6 +22,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/data/scenes.h"
 #include "state/BadLogic.h"
 
 using vx::Vec3;
@@ -72,7 +73,7 @@ void HealthScript::onStart() {
     headTrans = gameObject().findChild("HeadPlayer");
     vx::GameObject* neck = gameObject().findChild("1Quad_Nect (1)_2_bot");
 
-    if (vx::GameObject* bar = world().instantiateResource("Health")) {
+    if (vx::GameObject* bar = vx::instantiateResource(world(), "Health")) {
         helth_pool = bar;
         fill = bar->transform().childCount() > 0 ? &bar->transform().child(0)->gameObject() : nullptr;
         initial_health = static_cast<float>(health);
@@ -94,7 +95,7 @@ void HealthScript::onStart() {
         vx::Prefab marker = vx::loadPrefab(world(), "player", error);
         if (marker) {
             Vec3 at = neck ? neck->transform().position() : transform().position();
-            if (vx::GameObject* m = world().instantiate(marker, at, 0.0f)) world().destroy(m, 2.0f);
+            if (vx::GameObject* m = vx::instantiate(world(), marker, at, 0.0f)) world().destroy(m, 2.0f);
         }
     }
 }

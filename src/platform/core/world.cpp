@@ -526,10 +526,28 @@ void World::unloadScene() {
     compact();
 }
 
+World::SceneLoader& World::sceneLoader() {
+    static SceneLoader loader = nullptr;
+    return loader;
+}
+
+void World::installSceneLoader(SceneLoader loader) { sceneLoader() = loader; }
+
+void World::beginSceneLoad(std::string name) {
+    unloadScene();
+    sceneName_ = std::move(name);
+}
+
+void World::endSceneLoad() {
+    for (auto& cb : sceneLoaded) cb(sceneName_);
+}
+
 void World::applySceneLoad() {
     std::string name = std::move(pendingScene_);
     pendingScene_.clear();
-    loadSceneNow(name);
+    if (SceneLoader load = sceneLoader()) load(*this, name);
+    else log::error("cannot load scene \"" + name + "\": no scene loader is installed");
 }
+
 
 }  // namespace vx

@@ -35,10 +35,6 @@
 namespace vx {
 
 class Scheduler;
-template <class T>
-struct Asset;
-struct TemplateData;
-using Prefab = Asset<TemplateData>;
 
 struct WorldOptions {
     std::filesystem::path assetDir = VORLIX_ASSET_DIR;
@@ -94,15 +90,10 @@ public:
     // The root of `object` survives scene loads.
     void dontDestroyOnLoad(GameObject* object);
 
-    // Copies an object tree; references inside the copy point into the copy.
-    GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr);
-    GameObject* instantiate(const GameObject& original, Vec3 position, float rotation,
-                            GameObject* parent = nullptr);
-    // An instance of a template; null (and an error line) when it cannot be loaded.
-    GameObject* instantiate(const Prefab& prefab, GameObject* parent = nullptr);
-    GameObject* instantiate(const Prefab& prefab, Vec3 position, float rotation,
-                            GameObject* parent = nullptr);
-    // Loads a template from assets/resources/<path>.json and instantiates it.
+    // Copies of trees and instances of templates: platform/data/scenes.h.
+    // Transitional: forwards to vx::instantiateResource(world, path, parent)
+    // there (defined with it), until its last caller has moved.
+    [[deprecated("use vx::instantiateResource(world, path, parent) from platform/data/scenes.h")]]
     GameObject* instantiateResource(std::string_view path, GameObject* parent = nullptr);
 
     // --- Lookups (active objects only, in creation order) --------------------
@@ -132,18 +123,25 @@ public:
     // Scene names in build order, from assets/build.json (index 0 is "Start").
     const std::vector<std::string>& buildList() const { return buildList_; }
     int buildIndexOf(std::string_view name) const;
-    // Requests a load; it takes effect at the end of the frame.
+    // Requests a load; it takes effect at the end of the frame, through the
+    // installed scene loader (platform/data/scenes.h installs it; loading
+    // right away, or from JSON text, is there too).
     void loadScene(std::string_view name);
     void loadScene(int buildIndex);
-    // Loads right away (the runner uses it for the first scene; tests too).
-    bool loadSceneNow(std::string_view name);
-    // Loads a scene from JSON text (tests); `label` names it in error lines.
-    bool loadSceneFromString(std::string_view json, std::string_view label = "<string>");
     const std::string& activeSceneName() const { return sceneName_; }
     int activeSceneIndex() const { return buildIndexOf(sceneName_); }
     bool sceneLoadPending() const { return !pendingScene_.empty(); }
     // Called after every scene load with the scene's name.
     std::vector<std::function<void(const std::string&)>> sceneLoaded;
+
+    // The function that carries out requested loads, for every world of the
+    // process (installed once, at start-up, by the data layer).
+    using SceneLoader = bool (*)(World& world, std::string_view name);
+    static void installSceneLoader(SceneLoader loader);
+    // Loader use: the current scene goes (objects kept across loads stay) and
+    // `name` becomes the active scene; endSceneLoad then runs sceneLoaded.
+    void beginSceneLoad(std::string name);
+    void endSceneLoad();
 
     // --- Game state kept per world --------------------------------------------
     // The world's one value of type T, default-constructed on first use and
@@ -204,6 +202,7 @@ private:
     void compact();
     void applySceneLoad();
     void unloadScene();
+    static SceneLoader& sceneLoader();
     void readBuildList();
     void readLayerNames();
     void readTags();
