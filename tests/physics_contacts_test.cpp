@@ -326,3 +326,19 @@ TEST(PhysicsContacts, SettingsFileGivesGravityAndTheMatrix) {
     EXPECT_NE(log.errors[0].find("/ignore/2/0"), std::string::npos) << log.errors[0];
     EXPECT_NE(log.errors[0].find("Nobody"), std::string::npos) << log.errors[0];
 }
+
+// The world and the physics service share one reading of the file, so a
+// broken file is one error line, and the defaults hold.
+TEST(PhysicsContacts, MalformedSettingsFileIsReportedOnce) {
+    vxtest::ScratchDir dir("physics-broken");
+    dir.write("physics.json", R"({"layers": ["Default", "Player1"], "gravity": [0, )");
+    vxtest::LogCapture log;
+    {
+        World w(dir.assets());
+        Physics& p = w.service<Physics>();
+        EXPECT_EQ(p.gravity(), Vec2(0, -9.81f));
+        EXPECT_EQ(w.layers().nameToLayer("Player1"), -1);
+    }
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("physics.json"), std::string::npos) << log.errors[0];
+}

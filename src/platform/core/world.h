@@ -26,6 +26,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/core/layers.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
@@ -72,6 +74,10 @@ public:
     // Whether a tag is one of the project's tags (assets/tags.json; every tag
     // counts as defined when the project lists none).
     bool isTagDefined(std::string_view tag) const;
+    // A project settings file under the asset folder ("physics.json",
+    // "build.json", ...), read and parsed once per world and kept. A missing
+    // file reads as null; a malformed one too, after one error line.
+    const nlohmann::json& settings(std::string_view file);
 
     // --- Objects -------------------------------------------------------------
     // A new, active, empty object (a root when parent is null).
@@ -221,6 +227,7 @@ private:
     Random random_;
     LayerTable layers_;
     std::vector<std::string> tags_;
+    std::unordered_map<std::string, std::unique_ptr<nlohmann::json>> settings_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
