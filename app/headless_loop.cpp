@@ -5,9 +5,9 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/data/scenes.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/render_service.h"
-#include "platform/data/scenes.h"
 
 namespace app {
 

@@ -23,10 +23,10 @@
 
 #include "fighter/HealthScript.h"
 #include "platform/core/world.h"
+#include "platform/data/scenes.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render_service.h"
-#include "platform/data/scenes.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "platform/core/world.h"
-#include "platform/physics/physics.h"
 #include "platform/data/scenes.h"
+#include "platform/physics/physics.h"
 #include "ragdoll.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "fighter/MovementScript.h"
 #include "fighter/SwapColorOnHit.h"
 #include "platform/core/world.h"
+#include "platform/data/scenes.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
-#include "platform/data/scenes.h"
 #include "support/scratch.h"
 
 using namespace vx;

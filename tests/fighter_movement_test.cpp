@@ -8,8 +8,8 @@
 #include "fighter/EnemyMovement.h"
 #include "fighter/PlayerMovement.h"
 #include "fighter/PlayerNumberTwoMovement.h"
-#include "platform/input/input.h"
 #include "platform/data/scenes.h"
+#include "platform/input/input.h"
 #include "support/fighter_rig.h"
 
 using namespace fightertest;

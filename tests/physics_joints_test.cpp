@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "support/physics_probe.h"
 #include "platform/data/scenes.h"
+#include "support/physics_probe.h"
 
 using namespace vx;
 using vxtest::get;

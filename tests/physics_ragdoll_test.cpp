@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "../bench/ragdoll.h"
-#include "support/physics_probe.h"
 #include "platform/data/scenes.h"
+#include "support/physics_probe.h"
 
 using namespace vx;
 using vxtest::get;

@@ -10,13 +10,13 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/data/scenes.h"
 #include "platform/render/alpha_tween.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
 #include "platform/render/particles.h"
 #include "platform/render/render_service.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/data/scenes.h"
 
 namespace {
 

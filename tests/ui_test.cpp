@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
+#include "platform/data/scenes.h"
 #include "platform/input/input.h"
 #include "platform/render/render_service.h"
 #include "platform/ui/canvas.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_event.h"
 #include "platform/ui/widgets.h"
-#include "platform/data/scenes.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #include "platform/core/world.h"
 #include "platform/data/prefab.h"
 #include "platform/data/registry.h"
+#include "platform/data/scenes.h"
 #include "platform/physics/joints.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/data/scenes.h"
 #include "state/BadLogic.h"
 
 using vx::Vec3;

@@ -15,8 +15,8 @@
 #include "match/GUIManager.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
-#include "platform/physics/physics.h"
 #include "platform/data/scenes.h"
+#include "platform/physics/physics.h"
 #include "state/BadLogic.h"
 #include "fighter_rig_json.h"
 

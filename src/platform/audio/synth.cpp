@@ -32,8 +32,7 @@ float envelopeAt(const Envelope& env, float t, float hold) {
 float midiToHz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
 
 Buffer::Buffer(float seconds, bool looping)
-    : samples_(static_cast<std::size_t>(std::lround(std::max(seconds, 0.0f) * kSampleRate)), 0.0f),
-      looping_(looping) {}
+    : samples_(static_cast<std::size_t>(std::lround(std::max(seconds, 0.0f) * kSampleRate)), 0.0f), looping_(looping) {}
 
 void Buffer::add(const Note& n) {
     if (samples_.empty()) return;
@@ -41,7 +40,8 @@ void Buffer::add(const Note& n) {
     const long count = std::lround(len * kSampleRate);
     const long first = std::lround(n.start * kSampleRate);
     const double ratio = (n.freqEnd > 0 && n.freq > 0) ? static_cast<double>(n.freqEnd) / n.freq : 1.0;
-    const float lp = n.lowpass > 0 ? 1.0f - std::exp(-2.0f * std::numbers::pi_v<float> * n.lowpass / kSampleRate) : 1.0f;
+    const float lp =
+        n.lowpass > 0 ? 1.0f - std::exp(-2.0f * std::numbers::pi_v<float> * n.lowpass / kSampleRate) : 1.0f;
     std::uint32_t rng = n.seed ? n.seed : 1;
     double phase = 0;
     float filtered = 0;
@@ -192,7 +192,8 @@ std::shared_ptr<AudioClip> music(std::string name, const Track& tr) {
     };
     pattern(tr.stabs, [&](int s, float t) {
         for (int m : chordAt(s))
-            at(tone(tr.stabWave, midiToHz(static_cast<float>(m)), 0, step * 0.7f, 0.06f, tr.stabGain, tr.stabLowpass), t);
+            at(tone(tr.stabWave, midiToHz(static_cast<float>(m)), 0, step * 0.7f, 0.06f, tr.stabGain, tr.stabLowpass),
+               t);
     });
     int arpIndex = 0;
     pattern(tr.arp, [&](int s, float t) {
@@ -201,8 +202,8 @@ std::shared_ptr<AudioClip> music(std::string name, const Track& tr) {
         at(tone(Wave::Sine, midiToHz(static_cast<float>(m)), 0, step * 1.5f, 0.25f, tr.arpGain, 0, 0.01f), t);
     });
     pattern(tr.bass, [&](int s, float t) {
-        at(tone(tr.bassWave, midiToHz(static_cast<float>(chordAt(s).front() - 24)), 0, tr.bassHold, 0.06f,
-                tr.bassGain, tr.bassLowpass, 0.004f),
+        at(tone(tr.bassWave, midiToHz(static_cast<float>(chordAt(s).front() - 24)), 0, tr.bassHold, 0.06f, tr.bassGain,
+                tr.bassLowpass, 0.004f),
            t);
     });
     pattern(tr.kick, [&](int, float t) { at(tone(Wave::Sine, 150, 45, 0.05f, 0.18f, tr.kickGain), t); });
@@ -256,14 +257,15 @@ private:
     }
 
     // An optional number in [lo, hi]; `out` keeps its default when absent.
-    bool number(const json& obj, const char* key, const std::string& path, float& out, double lo = 0,
-                double hi = 1e6, bool required = false) {
+    bool number(const json& obj, const char* key, const std::string& path, float& out, double lo = 0, double hi = 1e6,
+                bool required = false) {
         auto it = obj.find(key);
         const std::string at = path + "/" + key;
         if (it == obj.end()) return required ? fail(at, "missing") : true;
         if (!it->is_number()) return fail(at, "expected a number, got " + it->dump());
         const double v = it->get<double>();
-        if (v < lo || v > hi) return fail(at, it->dump() + " is out of range [" + json(lo).dump() + ", " + json(hi).dump() + "]");
+        if (v < lo || v > hi)
+            return fail(at, it->dump() + " is out of range [" + json(lo).dump() + ", " + json(hi).dump() + "]");
         out = static_cast<float>(v);
         return true;
     }
@@ -273,8 +275,8 @@ private:
         const std::string at = path + "/" + key;
         if (it == obj.end()) return true;
         if (!it->is_number_integer() || it->get<long long>() < lo || it->get<long long>() > hi)
-            return fail(at, "expected a whole number in [" + std::to_string(lo) + ", " + std::to_string(hi) + "], got " +
-                                it->dump());
+            return fail(at, "expected a whole number in [" + std::to_string(lo) + ", " + std::to_string(hi) +
+                                "], got " + it->dump());
         out = it->get<int>();
         return true;
     }
@@ -282,9 +284,11 @@ private:
     bool wave(const json& obj, const std::string& path, Wave& out, bool required) {
         auto it = obj.find("wave");
         if (it == obj.end()) return required ? fail(path + "/wave", "missing") : true;
-        static const std::pair<std::string_view, Wave> kWaves[] = {
-            {"sine", Wave::Sine}, {"square", Wave::Square}, {"triangle", Wave::Triangle}, {"saw", Wave::Saw},
-            {"noise", Wave::Noise}};
+        static const std::pair<std::string_view, Wave> kWaves[] = {{"sine", Wave::Sine},
+                                                                   {"square", Wave::Square},
+                                                                   {"triangle", Wave::Triangle},
+                                                                   {"saw", Wave::Saw},
+                                                                   {"noise", Wave::Noise}};
         for (const auto& [name, w] : kWaves)
             if (*it == name) {
                 out = w;
@@ -322,7 +326,8 @@ private:
                 if (!notes(*other, "/clips/" + name.get<std::string>(), offset + start, out, depth + 1)) return false;
                 continue;
             }
-            if (!object(n, at, {"about", "wave", "start", "hold", "release", "gain", "freq", "to", "lowpass", "attack"}))
+            if (!object(n, at,
+                        {"about", "wave", "start", "hold", "release", "gain", "freq", "to", "lowpass", "attack"}))
                 return false;
             Note note = tone(Wave::Sine, 0, 0, 0, 0, 0);
             float start = 0, release = 0, attack = 0.002f;
@@ -341,8 +346,9 @@ private:
     }
 
     bool track(const json& m, const std::string& path, Track& t) {
-        if (!object(m, path, {"about", "bpm", "bars", "beatsPerChord", "chords", "peak", "pad", "stabs", "arp", "bass",
-                              "kick", "snare", "hat"}) ||
+        if (!object(m, path,
+                    {"about", "bpm", "bars", "beatsPerChord", "chords", "peak", "pad", "stabs", "arp", "bass", "kick",
+                     "snare", "hat"}) ||
             !number(m, "bpm", path, t.bpm, 20, 400, true) || !integer(m, "bars", path, t.bars, 1, 64) ||
             !integer(m, "beatsPerChord", path, t.beatsPerChord, 1, 256) || !number(m, "peak", path, t.peak, 0, 1))
             return false;
@@ -374,7 +380,8 @@ private:
             if (auto env = p->find("envelope"); env != p->end()) {
                 const std::string e = at + "/envelope";
                 if (!object(*env, e, {"attack", "decay", "sustain", "release"}) ||
-                    !number(*env, "attack", e, t.padEnv.attack, 0, 60) || !number(*env, "decay", e, t.padEnv.decay, 0, 60) ||
+                    !number(*env, "attack", e, t.padEnv.attack, 0, 60) ||
+                    !number(*env, "decay", e, t.padEnv.decay, 0, 60) ||
                     !number(*env, "sustain", e, t.padEnv.sustain, 0, 1) ||
                     !number(*env, "release", e, t.padEnv.release, 0, 60))
                     return false;
@@ -382,8 +389,8 @@ private:
         }
         if (const json* p = part("stabs", {"about", "steps", "wave", "gain", "lowpass"})) {
             const std::string at = path + "/stabs";
-            if (!steps(*p, at, t.stabs) || !wave(*p, at, t.stabWave, false) || !number(*p, "gain", at, t.stabGain, 0, 4) ||
-                !number(*p, "lowpass", at, t.stabLowpass, 0, 20000))
+            if (!steps(*p, at, t.stabs) || !wave(*p, at, t.stabWave, false) ||
+                !number(*p, "gain", at, t.stabGain, 0, 4) || !number(*p, "lowpass", at, t.stabLowpass, 0, 20000))
                 return false;
         }
         if (const json* p = part("arp", {"about", "steps", "gain"})) {
@@ -392,8 +399,9 @@ private:
         }
         if (const json* p = part("bass", {"about", "steps", "wave", "gain", "lowpass", "hold"})) {
             const std::string at = path + "/bass";
-            if (!steps(*p, at, t.bass) || !wave(*p, at, t.bassWave, false) || !number(*p, "gain", at, t.bassGain, 0, 4) ||
-                !number(*p, "lowpass", at, t.bassLowpass, 0, 20000) || !number(*p, "hold", at, t.bassHold, 0, 60))
+            if (!steps(*p, at, t.bass) || !wave(*p, at, t.bassWave, false) ||
+                !number(*p, "gain", at, t.bassGain, 0, 4) || !number(*p, "lowpass", at, t.bassLowpass, 0, 20000) ||
+                !number(*p, "hold", at, t.bassHold, 0, 60))
                 return false;
         }
         const std::pair<const char*, std::pair<std::string*, float*>> drums[] = {

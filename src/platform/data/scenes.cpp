@@ -62,8 +62,7 @@ GameObject* instantiate(World& world, const GameObject& original, GameObject* pa
     return loader::copyTree(world, original, parent, nullptr, nullptr);
 }
 
-GameObject* instantiate(World& world, const GameObject& original, Vec3 position, float rotation,
-                        GameObject* parent) {
+GameObject* instantiate(World& world, const GameObject& original, Vec3 position, float rotation, GameObject* parent) {
     return loader::copyTree(world, original, parent, &position, &rotation);
 }
 

@@ -14,6 +14,7 @@ namespace vx {
 namespace {
 
 // Key names in the order of the enumerators.
+// clang-format off
 constexpr std::string_view kKeyNames[] = {
     "Unknown",
     "Escape", "Back", "Enter", "Space", "Tab", "Backspace",
@@ -25,6 +26,7 @@ constexpr std::string_view kKeyNames[] = {
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
     "LeftShift", "RightShift", "LeftCtrl", "RightCtrl",
 };
+// clang-format on
 static_assert(std::size(kKeyNames) == static_cast<std::size_t>(Key::Count), "one name per key");
 
 float strongest(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
@@ -179,7 +181,8 @@ void Input::setVirtualAxis(std::string_view name, float value, const void* sourc
 }
 
 void Input::clearVirtualAxes(const void* source) {
-    for (auto& [name, list] : virtual_) std::erase_if(list, [source](const VirtualValue& v) { return v.source == source; });
+    for (auto& [name, list] : virtual_)
+        std::erase_if(list, [source](const VirtualValue& v) { return v.source == source; });
 }
 
 bool Input::gamepadButton(int pad, GamepadButton b) const {

@@ -36,6 +36,7 @@
 
 namespace vx {
 
+// clang-format off
 enum class Key : std::uint8_t {
     Unknown,
     Escape, Back, Enter, Space, Tab, Backspace,
@@ -47,6 +48,7 @@ enum class Key : std::uint8_t {
     LeftShift, RightShift, LeftCtrl, RightCtrl,
     Count
 };
+// clang-format on
 
 enum class GamepadButton : std::uint8_t { A, B, X, Y, Back, Start, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
 
