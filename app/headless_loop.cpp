@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/data/scenes.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/render_service.h"
 
@@ -29,7 +30,7 @@ bool loadFirstScene(vx::World& world, const std::string& scene, std::string& loa
         vx::log::error("the build list is empty and no --scene was given");
         return false;
     }
-    if (!world.loadSceneNow(first)) return false;
+    if (!vx::loadSceneNow(world, first)) return false;
     loaded = first;
     return true;
 }
@@ -50,7 +51,7 @@ void finishRun(const Options& o, vx::World& world, const MatchRun& match, RunRes
     r.match = match.stats();
     r.seconds = world.time().realtimeSinceStartup();
     writeScreenshot(o, world);
-    world.prefs().save();
+    if (auto* prefs = world.findService<vx::PrefsService>()) prefs->store().save();
 }
 
 RunResult runHeadless(const Options& o, const std::string& scene, std::uint64_t seed) {

@@ -23,6 +23,7 @@
 
 #include "fighter/HealthScript.h"
 #include "platform/core/world.h"
+#include "platform/data/scenes.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render_service.h"
@@ -51,7 +52,7 @@ void steerPlayer(vx::World& w) {
 // Loads the brawl, makes everyone unkillable and lets the fight start.
 void setUp(vx::World& w, bool drawn) {
     if (drawn) w.service<vx::RenderService>().openOffscreen();
-    if (!w.loadSceneNow("Brawl")) std::abort();
+    if (!vx::loadSceneNow(w, "Brawl")) std::abort();
     for (HealthScript* h : w.findObjectsOfType<HealthScript>()) h->health = 1 << 30;
     for (int i = 0; i < 180; ++i) {
         steerPlayer(w);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/core/world.h"
+#include "platform/data/scenes.h"
 #include "platform/physics/physics.h"
 #include "ragdoll.h"
 
@@ -75,7 +76,7 @@ struct Ours {
             scene += vxbench::ragdollJson(name(i), startOf(i), rotationOf(i), kFirstLayer + i);
         }
         scene += "]}";
-        world.loadSceneFromString(scene);
+        vx::loadSceneFromString(world, scene);
         for (int i = 0; i < kRagdolls; ++i)
             torsos.push_back(world.find(name(i))->getComponent<vx::RigidBody>());
     }

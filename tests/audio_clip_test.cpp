@@ -3,6 +3,7 @@
 #include "platform/audio/synth.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/data/scenes.h"
 #include "support/scratch.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +22,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Each test gets an empty asset folder and a record of the error lines.
+// Each test gets an asset folder holding only the game's synth recipes, and a
+// record of the error lines.
 class AudioClipTest : public ::testing::Test {
 protected:
-    void SetUp() override { fs::create_directories(dir_ / "sounds"); }
+    void SetUp() override {
+        fs::create_directories(dir_ / "sounds");
+        fs::create_directories(dir_ / "audio");
+        fs::copy_file(fs::path(VORLIX_ASSET_DIR) / "audio" / "synth.json", dir_ / "audio" / "synth.json");
+    }
     vx::WorldOptions options() const { return scratch_.assets(); }
 
     vxtest::ScratchDir scratch_{"audio"};
@@ -88,8 +94,8 @@ TEST_F(AudioClipTest, SynthesisedClipsHaveTheirLengthsAndAreAudible) {
         {"tap", 0.039},        {"music_calm", 16 * 60.0 / 84}, {"music_fight", 32 * 60.0 / 132},
         {"music_boss", 32 * 60.0 / 100},
     };
-    ASSERT_EQ(std::size(cases), vx::synth::clipNames().size()) << "every synthesised clip is checked";
     vx::World w(options());
+    ASSERT_EQ(std::size(cases), vx::synth::clipNames(w).size()) << "every synthesised clip is checked";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto clip = vx::loadAudioClip(w, std::string("synth:") + c.name);
@@ -112,6 +118,54 @@ TEST_F(AudioClipTest, GoBeepIsHigherThanTheCountdownBeep) {
     const auto go = vx::loadAudioClip(w, "synth:beep_go");
     ASSERT_TRUE(beep && go);
     EXPECT_GT(crossingsPerSecond(*go), 1.6 * crossingsPerSecond(*beep));
+}
+
+// A bad recipe is one error line naming the file, the JSON path and the
+// problem; the other clips of the file still build.
+TEST_F(AudioClipTest, BadSynthRecipesAreReportedWithTheirPath) {
+    scratch_.write("audio/synth.json", R"({"clips": {
+        "ok":       {"notes": [{"wave": "sine", "freq": 440, "hold": 0.1, "release": 0.05, "gain": 0.5}]},
+        "wave":     {"notes": [{"wave": "sinus", "hold": 0.1, "release": 0.1, "gain": 0.5}]},
+        "nohold":   {"notes": [{"wave": "sine", "release": 0.1, "gain": 0.5}]},
+        "negative": {"notes": [{"wave": "noise", "hold": -1, "release": 0.1, "gain": 0.5}]},
+        "typo":     {"notes": [{"wave": "sine", "hold": 0.1, "release": 0.1, "gian": 0.5}]},
+        "include":  {"notes": [{"include": "nowhere", "start": 1}]},
+        "loop":     {"notes": [{"include": "loop"}]},
+        "both":     {"notes": [], "music": {}},
+        "steps":    {"music": {"bpm": 90, "chords": [[60]], "kick": {"steps": "x..x"}}},
+        "chords":   {"music": {"bpm": 90, "chords": []}},
+        "bpm":      {"music": {"chords": [[60]]}}
+    }})");
+    const struct {
+        const char* name;
+        const char* path;
+        const char* says;
+    } cases[] = {
+        {"wave", "/clips/wave/notes/0/wave", "unknown wave \"sinus\""},
+        {"nohold", "/clips/nohold/notes/0/hold", "missing"},
+        {"negative", "/clips/negative/notes/0/hold", "out of range"},
+        {"typo", "/clips/typo/notes/0/gian", "unknown field"},
+        {"include", "/clips/include/notes/0/include", "no one-off clip named \"nowhere\""},
+        {"loop", "/clips/loop/notes/0/include", "loop"},
+        {"both", "/clips/both", "either \"notes\" or \"music\""},
+        {"steps", "/clips/steps/music/kick/steps", "16 steps"},
+        {"chords", "/clips/chords/music/chords", "array of chords"},
+        {"bpm", "/clips/bpm/music/bpm", "missing"},
+    };
+    vx::World w(options());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors_.clear();
+        EXPECT_FALSE(vx::loadAudioClip(w, std::string("synth:") + c.name));
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_NE(errors_[0].find(std::string("audio/synth.json: ") + c.path + ":"), std::string::npos) << errors_[0];
+        EXPECT_NE(errors_[0].find(c.says), std::string::npos) << errors_[0];
+    }
+    errors_.clear();
+    const auto ok = vx::loadAudioClip(w, "synth:ok");
+    ASSERT_TRUE(ok);
+    EXPECT_NEAR(ok->length(), 0.15, 1.0 / ok->sampleRate);
+    EXPECT_TRUE(errors_.empty());
 }
 
 TEST_F(AudioClipTest, WavFileDecodesToPcmOfTheSameLength) {
@@ -152,7 +206,7 @@ TEST_F(AudioClipTest, BadClipPathsGiveOneClearErrorLine) {
 
     errors_.clear();
     vx::World w(options());
-    w.loadSceneFromString(R"({"objects":[
+    vx::loadSceneFromString(w, R"({"objects":[
         {"name":"Broken","components":[{"type":"AudioSource","clip":"sounds/missing.wav"}]},
         {"name":"Fine","components":[{"type":"AudioSource","clip":"synth:tap"}]}]})",
                           "fixture");

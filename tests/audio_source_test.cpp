@@ -2,6 +2,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/data/scenes.h"
 #include "support/scratch.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ protected:
             "clip":"synth:beep","loop":)" + std::string(loop ? "true" : "false") +
                                   R"(,"playOnAwake":)" + (playOnAwake ? "true" : "false") +
                                   R"(,"volume":)" + std::to_string(volume) + "}]}]}";
-        ASSERT_TRUE(w->loadSceneFromString(scene));
+        ASSERT_TRUE(vx::loadSceneFromString(*w, scene));
         src = w->find("Speaker")->getComponent<vx::AudioSource>();
         ASSERT_NE(src, nullptr);
         ASSERT_TRUE(src->clip);
@@ -223,7 +224,7 @@ TEST(AudioBackendTest, WindowWorldUsesTheMixerOrFallsBackWithOneWarning) {
             o.headless = false;
             vx::World w(o);
             EXPECT_STREQ(w.service<vx::AudioService>().backendName(), c.backend);
-            ASSERT_TRUE(w.loadSceneFromString(R"({"objects":[{"name":"Speaker","components":[
+            ASSERT_TRUE(vx::loadSceneFromString(w, R"({"objects":[{"name":"Speaker","components":[
                 {"type":"AudioSource","clip":"synth:beep","volume":0.5}]}]})"));
             auto* src = w.find("Speaker")->getComponent<vx::AudioSource>();
             src->playOneShot(vx::loadAudioClip(w, "synth:tap"));

@@ -12,6 +12,7 @@
 #include "fighter/MovementScript.h"
 #include "fighter/SwapColorOnHit.h"
 #include "platform/core/world.h"
+#include "platform/data/scenes.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "support/scratch.h"
@@ -76,7 +77,7 @@ TEST(Content, FighterVariantsSetUpAndHoldTogetherWhenDropped) {
         SCOPED_TRACE(c.tmpl);
         World w;
         vxtest::LogCapture log;
-        ASSERT_TRUE(w.loadSceneFromString(std::string(R"({"objects": [
+        ASSERT_TRUE(vx::loadSceneFromString(w, std::string(R"({"objects": [
           {"name": "Floor", "tag": "platform", "layer": "Platform", "transform": {"position": [0, -14]},
            "components": [{"type": "BoxCollider", "size": [58, 4]}]},
           {"name": "GUIManager", "components": [{"type": "GUIManager"}]},
@@ -197,7 +198,7 @@ TEST(Content, DeathFlingsEveryLegFlaggedPartOutwardsAlongItsDirection) {
 TEST(Content, DuelRunsThirtySecondsWithoutErrors) {
     World w;
     vxtest::LogCapture log;
-    ASSERT_TRUE(w.loadSceneNow("Duel"));
+    ASSERT_TRUE(vx::loadSceneNow(w, "Duel"));
     ASSERT_NE(w.findWithTag("Player"), nullptr);
     ASSERT_EQ(w.findAllWithTag("Enemy").size(), 1u);
     w.advanceSeconds(30);
@@ -214,7 +215,7 @@ TEST(Content, DuelRunsThirtySecondsWithoutErrors) {
 TEST(Content, AutoplayBotSteersThroughTheJoystickAxes) {
     World w;
     vxtest::LogCapture log;
-    ASSERT_TRUE(w.loadSceneNow("Duel"));
+    ASSERT_TRUE(vx::loadSceneNow(w, "Duel"));
     auto& bot = w.service<app::AutoplayBot>();
     auto& input = w.service<Input>();
     GameObject* player = w.findWithTag("Player");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/log.h"
+#include "platform/data/scenes.h"
 #include "support/recorder.h"
 
 using namespace vx;
@@ -83,7 +84,7 @@ TEST(Lifecycle, OrderOfHooksPerScenario) {
          [](World& w) {
              w.frame(1 / 60.0f);
              calls().clear();
-             GameObject* copy = w.instantiate(*w.find("A"));
+             GameObject* copy = vx::instantiate(w, *w.find("A"));
              copy->setName("A2");
              copy->getComponent<Recorder>()->label = "A2";
              w.frame(1 / 60.0f);
@@ -105,7 +106,7 @@ TEST(Lifecycle, OrderOfHooksPerScenario) {
         SCOPED_TRACE(s.name);
         calls().clear();
         World w;
-        ASSERT_TRUE(w.loadSceneFromString(kScene));
+        ASSERT_TRUE(vx::loadSceneFromString(w, kScene));
         if (!s.includeLoad) calls().clear();
         s.act(w);
         EXPECT_EQ(calls(), s.expected);

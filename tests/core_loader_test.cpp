@@ -9,6 +9,7 @@
 
 #include "platform/core/log.h"
 #include "platform/data/loader.h"
+#include "platform/data/scenes.h"
 #include "support/recorder.h"
 #include "support/scratch.h"
 
@@ -64,7 +65,7 @@ struct Assets : vxtest::ScratchDir {
 TEST(Loader, EveryFieldKindReads) {
     World w;
     ErrorLines errors;
-    ASSERT_TRUE(w.loadSceneFromString(R"({"objects": [
+    ASSERT_TRUE(vx::loadSceneFromString(w, R"({"objects": [
       {"name": "R", "components": [{"type": "Recorder"}]},
       {"name": "K", "layer": 3, "transform": {"position": [1, 2, 3], "rotation": 45, "scale": 2},
        "components": [{"type": "Kinds", "f": 1.5, "i": 7, "b": true, "s": "x\"y", "mode": "Fast",
@@ -127,7 +128,7 @@ TEST(Loader, BadInputGivesOneLineAndSkipsOnlyTheBrokenPiece) {
         ErrorLines errors;
         std::string scene = std::string(R"({"objects": [{"name": "Good", "components": [{"type": "Recorder"}]},
             {"name": "Wrapper", "children": )") + c.objects + "}]}";
-        ASSERT_TRUE(w.loadSceneFromString(scene, "scene.json"));
+        ASSERT_TRUE(vx::loadSceneFromString(w, scene, "scene.json"));
         ASSERT_EQ(errors.lines.size(), 1u) << (errors.lines.empty() ? "" : errors.lines[0]);
         std::string expected = std::string(c.expectInLine);
         // The error names the file and the path inside the wrapper's children.
@@ -146,7 +147,7 @@ TEST(Loader, BadInputGivesOneLineAndSkipsOnlyTheBrokenPiece) {
 TEST(Loader, MalformedJsonNamesTheFile) {
     World w;
     ErrorLines errors;
-    EXPECT_FALSE(w.loadSceneFromString(R"({"objects": [ {"name": )", "broken.json"));
+    EXPECT_FALSE(vx::loadSceneFromString(w, R"({"objects": [ {"name": )", "broken.json"));
     ASSERT_EQ(errors.lines.size(), 1u);
     EXPECT_EQ(errors.lines[0].rfind("broken.json: malformed JSON", 0), 0u) << errors.lines[0];
 }
@@ -163,7 +164,7 @@ TEST(Loader, TemplatesVariantsOverridesAndCycles) {
     a.write("resources/Bad.json", R"({"name": )");
     World w(a.options());
     ErrorLines errors;
-    ASSERT_TRUE(w.loadSceneFromString(R"({"objects": [
+    ASSERT_TRUE(vx::loadSceneFromString(w, R"({"objects": [
       {"template": "Fix/BigBox", "name": "B1", "transform": {"position": [3, 0]},
        "overrides": {":Kinds.i": 5, "Inner:Recorder.target": "Other", "Inner:Kinds.f": 1}},
       {"name": "Other"},
@@ -194,7 +195,7 @@ TEST(Loader, TemplatesVariantsOverridesAndCycles) {
     EXPECT_EQ(w.findObjectsOfType<Kinds>().size(), 2u);
 
     // Templates are instantiated by resource path at run time too.
-    GameObject* c = w.instantiateResource("Fix/Box");
+    GameObject* c = vx::instantiateResource(w, "Fix/Box");
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->tag(), "platform");
 }

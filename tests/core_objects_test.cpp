@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/core/log.h"
+#include "platform/data/scenes.h"
 #include "support/recorder.h"
 #include "support/scratch.h"
 
@@ -44,7 +45,7 @@ TEST(Transforms, WorldPoseComposesAndReparentingKeepsWhatIsAsked) {
 
 TEST(Lookups, ByTagNamePathAndType) {
     World w;
-    ASSERT_TRUE(w.loadSceneFromString(R"({"objects": [
+    ASSERT_TRUE(vx::loadSceneFromString(w, R"({"objects": [
       {"name": "Fighter", "tag": "Player", "children": [
         {"name": "Torso", "tag": "BODY", "components": [{"type": "Recorder"}], "children": [
           {"name": "Head", "tag": "HEAD", "components": [{"type": "Recorder", "label": "head"}]}]},
@@ -69,14 +70,14 @@ TEST(Lookups, ByTagNamePathAndType) {
 
 TEST(Instantiate, ReferencesInsideTheCopyPointIntoTheCopy) {
     World w;
-    ASSERT_TRUE(w.loadSceneFromString(R"({"objects": [
+    ASSERT_TRUE(vx::loadSceneFromString(w, R"({"objects": [
       {"name": "Outside"},
       {"name": "Rig", "components": [{"type": "Recorder", "target": "Rig/Arm/Hand"}], "children": [
         {"name": "Arm", "components": [{"type": "Recorder", "target": "Outside"}], "children": [
           {"name": "Hand", "components": [{"type": "Recorder", "target": "Rig"}]}]}]}
     ]})"));
     GameObject* rig = w.find("Rig");
-    GameObject* copy = w.instantiate(*rig, Vec3{5, 1, 0}, 30.0f);
+    GameObject* copy = vx::instantiate(w, *rig, Vec3{5, 1, 0}, 30.0f);
     ASSERT_NE(copy, nullptr);
     ASSERT_NE(copy, rig);
     EXPECT_EQ(copy->getComponent<Recorder>()->target.get(), copy->findChild("Arm/Hand"));
@@ -96,7 +97,7 @@ TEST(Scenes, LoadTakesEffectAtEndOfFrameAndKeptObjectsSurvive) {
                                                    {"name": "Hud", "components": [{"type": "Recorder"}]}]})");
     dir.write("scenes/Level_1.json", R"({"objects": [{"name": "Arena"}]})");
     World w(dir.assets());
-    ASSERT_TRUE(w.loadSceneNow("Start"));
+    ASSERT_TRUE(vx::loadSceneNow(w, "Start"));
     EXPECT_EQ(w.activeSceneIndex(), 0);
     Ref<GameObject> keeper(w.find("Keeper"));
     Ref<GameObject> menu(w.find("Menu"));

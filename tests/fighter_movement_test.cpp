@@ -8,6 +8,7 @@
 #include "fighter/EnemyMovement.h"
 #include "fighter/PlayerMovement.h"
 #include "fighter/PlayerNumberTwoMovement.h"
+#include "platform/data/scenes.h"
 #include "platform/input/input.h"
 #include "support/fighter_rig.h"
 
@@ -33,7 +34,7 @@ struct Mover {
         scene["objects"][0]["transform"]["position"] = {0, y};
         scene["objects"][0]["components"][2]["moveSpeed"] = moveSpeed;
         if (!extra.empty()) scene["objects"][0]["components"].push_back(json::parse(extra));
-        world.loadSceneFromString(scene.dump(), "mover");
+        vx::loadSceneFromString(world, scene.dump(), "mover");
         vx::GameObject* f = world.find("F");
         m = f->getComponent<MovementScript>();
         body = f->getComponent<vx::RigidBody>();

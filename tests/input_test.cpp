@@ -2,8 +2,13 @@
 // pointer state last one frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -21,7 +26,7 @@ TEST(Input, KeysOfEachPlayerReachTheirAxes) {
         {Key::S, "Vertical", -1},     {Key::Down, "Vertical", -1},   {Key::J, "Horizontal2", -1},
         {Key::L, "Horizontal2", 1},   {Key::I, "Vertical2", 1},      {Key::K, "Vertical2", -1},
         {Key::Keypad4, "Horizontal2", -1}, {Key::Keypad6, "Horizontal2", 1}, {Key::Keypad8, "Vertical2", 1},
-        {Key::Keypad5, "Vertical2", -1},
+        {Key::Keypad5, "Vertical2", -1},   {Key::Keypad2, "Vertical2", -1},
     };
     const char* axes[] = {"Horizontal", "Vertical", "Horizontal2", "Vertical2"};
     for (const Case& c : cases) {
@@ -34,6 +39,60 @@ TEST(Input, KeysOfEachPlayerReachTheirAxes) {
         w.advanceFrames(1);
         EXPECT_EQ(in.axis(c.axis), 0);
     }
+}
+
+// The bindings are the asset folder's input.json: a file of its own binds its
+// own axes, and each bad entry is one error line naming the JSON path while
+// the good entries still bind.
+TEST(Input, BindingsComeFromTheInputFileAndBadEntriesAreSkipped) {
+    vxtest::ScratchDir dir("input");
+    dir.write("input.json", R"({"axes": {
+        "Steer":   {"negative": ["Q"], "positive": ["E", "Keypad9"], "pad": 1, "padAxis": "x"},
+        "Typo":    {"negative": ["Lefty"]},
+        "BadPad":  {"positive": ["W"], "pad": 2},
+        "BadAxis": {"positive": ["W"], "pad": 0, "padAxis": "z"},
+        "NoList":  {"negative": "A"},
+        "Number":  5
+    }})");
+    vxtest::LogCapture log;
+    vx::World w(dir.assets());
+    auto& in = w.service<vx::Input>();
+    ASSERT_EQ(in.axisBindings().size(), 1u);
+    EXPECT_EQ(in.axisBindings()[0].name, "Steer");
+    const struct {
+        const char* path;
+        const char* what;
+    } errors[] = {
+        {"/axes/Typo/negative/0", "\"Lefty\""}, {"/axes/BadPad/pad", "2"}, {"/axes/BadAxis/padAxis", "\"z\""},
+        {"/axes/NoList/negative", "array"},     {"/axes/Number", "object"},
+    };
+    ASSERT_EQ(log.errors.size(), std::size(errors));
+    for (const auto& e : errors) {
+        const bool found = std::any_of(log.errors.begin(), log.errors.end(), [&](const std::string& line) {
+            return line.find(std::string("input.json: ") + e.path + ":") != std::string::npos &&
+                   line.find(e.what) != std::string::npos;
+        });
+        EXPECT_TRUE(found) << e.path;
+    }
+
+    in.pushKey(Key::Keypad9, true);
+    in.pushKey(Key::A, true);  // the game's usual keys mean nothing in this file
+    w.advanceFrames(1);
+    EXPECT_EQ(in.axis("Steer"), 1);
+    EXPECT_EQ(in.axis("Horizontal"), 0);
+    in.pushKey(Key::Keypad9, false);
+    InputEvent stick;
+    stick.type = InputEvent::Type::GamepadAxis;
+    stick.pad = 1;
+    stick.axis = 0;
+    stick.value = -0.4f;
+    in.push(stick);
+    w.advanceFrames(1);
+    EXPECT_FLOAT_EQ(in.axis("Steer"), -0.4f);
+
+    // Every key has a name that reads back as the same key.
+    for (int k = 1; k < int(Key::Count); ++k) EXPECT_EQ(vx::keyFromName(vx::keyName(Key(k))), Key(k)) << k;
+    EXPECT_EQ(vx::keyFromName("Unknown"), Key::Unknown);
 }
 
 TEST(Input, SourcesCombineByStrengthAndScriptedValuesAreClamped) {

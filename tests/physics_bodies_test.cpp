@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/log.h"
+#include "platform/data/scenes.h"
 #include "support/physics_probe.h"
 
 using namespace vx;
@@ -41,7 +42,7 @@ TEST(PhysicsBody, ForceActsForOneStepImpulseAtOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World w;
-        ASSERT_TRUE(w.loadSceneFromString(kFreeBody));
+        ASSERT_TRUE(vx::loadSceneFromString(w, kFreeBody));
         steps(w, 1);
         auto* rb = get<RigidBody>(w, "Body");
         if (c.mass > 0) rb->setMass(c.mass);
@@ -63,7 +64,7 @@ TEST(PhysicsBody, ForceActsForOneStepImpulseAtOnce) {
 
 TEST(PhysicsBody, ForceAtPointTurnsAboutTheCentreWithTheSetInertia) {
     World w;
-    ASSERT_TRUE(w.loadSceneFromString(kFreeBody));
+    ASSERT_TRUE(vx::loadSceneFromString(w, kFreeBody));
     steps(w, 1);
     auto* rb = get<RigidBody>(w, "Body");
     // Derived inertia of a 2x2 box of mass 1 about its centre: (4 + 4) / 12.
@@ -81,7 +82,7 @@ TEST(PhysicsBody, ForceAtPointTurnsAboutTheCentreWithTheSetInertia) {
 
 TEST(PhysicsBody, GravityScalePerBody) {
     World w;
-    ASSERT_TRUE(w.loadSceneFromString(R"({"objects": [
+    ASSERT_TRUE(vx::loadSceneFromString(w, R"({"objects": [
       {"name": "Zero", "transform": {"position": [-4, 0]},
        "components": [{"type": "RigidBody", "gravityScale": 0}, {"type": "BoxCollider"}]},
       {"name": "One", "transform": {"position": [0, 0]},
@@ -101,7 +102,7 @@ TEST(PhysicsBody, GravityScalePerBody) {
 
 TEST(PhysicsBody, MoveRotationReachesTheTargetInOneStepAndKeepsTheSpin) {
     World w;
-    ASSERT_TRUE(w.loadSceneFromString(kFreeBody));
+    ASSERT_TRUE(vx::loadSceneFromString(w, kFreeBody));
     steps(w, 1);
     auto* rb = get<RigidBody>(w, "Body");
     rb->setAngularVelocity(10);
@@ -122,7 +123,7 @@ TEST(PhysicsBody, StackOfTwentyBoxesSettlesAndSleeps) {
                  std::to_string(0.5 + i * 1.02) +
                  R"(]}, "components": [{"type": "RigidBody"}, {"type": "BoxCollider"}]})";
     scene += "]}";
-    ASSERT_TRUE(w.loadSceneFromString(scene));
+    ASSERT_TRUE(vx::loadSceneFromString(w, scene));
     steps(w, 500);  // ten seconds
     for (int i = 0; i < 20; ++i) {
         SCOPED_TRACE(i);
@@ -140,7 +141,7 @@ TEST(PhysicsBody, StackOfTwentyBoxesSettlesAndSleeps) {
 
 TEST(PhysicsBody, TransformWriteTeleportsBodiesBelowKeepingRelativePoses) {
     World w;
-    ASSERT_TRUE(w.loadSceneFromString(R"({"objects": [
+    ASSERT_TRUE(vx::loadSceneFromString(w, R"({"objects": [
       {"name": "Root", "components": [{"type": "RigidBody", "gravityScale": 0}, {"type": "BoxCollider"}],
        "children": [
          {"name": "Arm", "transform": {"position": [2, 0]},
@@ -186,7 +187,7 @@ TEST(PhysicsBody, TransformWriteTeleportsBodiesBelowKeepingRelativePoses) {
 
 TEST(PhysicsBody, DisabledBodyLeavesTheWorldAndComesBackWithItsState) {
     World w;
-    ASSERT_TRUE(w.loadSceneFromString(kFreeBody));
+    ASSERT_TRUE(vx::loadSceneFromString(w, kFreeBody));
     steps(w, 1);
     auto* rb = get<RigidBody>(w, "Body");
     Physics& physics = w.service<Physics>();

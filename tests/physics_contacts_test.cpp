@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/core/log.h"
+#include "platform/data/scenes.h"
 #include "support/scratch.h"
 #include "support/physics_probe.h"
 
@@ -43,7 +44,7 @@ TEST(PhysicsContacts, SwitchedOffPairsPassThroughEachOther) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World w;
-        ASSERT_TRUE(w.loadSceneFromString(kDrop));
+        ASSERT_TRUE(vx::loadSceneFromString(w, kDrop));
         Physics& physics = w.service<Physics>();
         auto* probe = vxtest::probe(w, "Box");
         auto switchOff = [&] {
@@ -73,7 +74,7 @@ TEST(PhysicsContacts, SwitchedOffPairsPassThroughEachOther) {
 
 TEST(PhysicsContacts, LayerSwitchBackOnCollidesAgain) {
     World w;
-    ASSERT_TRUE(w.loadSceneFromString(kDrop));
+    ASSERT_TRUE(vx::loadSceneFromString(w, kDrop));
     Physics& physics = w.service<Physics>();
     int player = w.layers().nameToLayer("Player1"), platform = w.layers().nameToLayer("Platform");
     physics.ignoreLayerCollision(player, platform);
@@ -102,7 +103,7 @@ TEST(PhysicsContacts, TriggerReportsEnterStayEveryStepAndExit) {
         SCOPED_TRACE(c.name);
         World w;
         std::string zoneTrigger = c.zoneIsTrigger ? "true" : "false", ballTrigger = c.zoneIsTrigger ? "false" : "true";
-        ASSERT_TRUE(w.loadSceneFromString(R"({"objects": [
+        ASSERT_TRUE(vx::loadSceneFromString(w, R"({"objects": [
           {"name": "Zone", "transform": {"position": [0, 0]},
            "components": [{"type": "BoxCollider", "size": [4, 1], "isTrigger": )" + zoneTrigger + R"(}]},
           {"name": "Ball", "transform": {"position": [0, 2]},
@@ -138,7 +139,7 @@ TEST(PhysicsContacts, TriggerReportsEnterStayEveryStepAndExit) {
 
 TEST(PhysicsContacts, ContactPointsLieOnTheTouchingFaces) {
     World w;
-    ASSERT_TRUE(w.loadSceneFromString(R"({"objects": [
+    ASSERT_TRUE(vx::loadSceneFromString(w, R"({"objects": [
       {"name": "Floor", "transform": {"position": [0, -0.5]},
        "components": [{"type": "BoxCollider", "size": [10, 1]}]},
       {"name": "Body", "transform": {"position": [2, 3]},
@@ -204,7 +205,7 @@ TEST(PhysicsContacts, CallbacksMayDestroyOrDeactivateEitherSide) {
                      "children": [{"name": "Nose", "transform": {"position": [0, 0.5]},
                                    "components": [{"type": "CircleCollider", "radius": 0.2}]}]})";
         scene += "]}";
-        ASSERT_TRUE(w.loadSceneFromString(scene));
+        ASSERT_TRUE(vx::loadSceneFromString(w, scene));
         std::vector<PhysicsProbe*> probes;
         for (int i = 0; i < 3; ++i) probes.push_back(vxtest::probe(w, ("Box" + std::to_string(i)).c_str()));
         auto* floor = vxtest::probe(w, "Floor");
@@ -252,7 +253,7 @@ TEST(PhysicsContacts, CallbacksMayDestroyOrDeactivateEitherSide) {
 
 TEST(PhysicsContacts, DeactivatedBodyEndsItsContactsAndReturns) {
     World w;
-    ASSERT_TRUE(w.loadSceneFromString(kDrop));
+    ASSERT_TRUE(vx::loadSceneFromString(w, kDrop));
     auto* floor = vxtest::probe(w, "Floor");
     steps(w, 60);
     ASSERT_EQ(floor->count("enter Box"), 1);
@@ -268,7 +269,7 @@ TEST(PhysicsContacts, DeactivatedBodyEndsItsContactsAndReturns) {
 
 TEST(PhysicsContacts, DebugViewListsCollidersJointsAndContactPoints) {
     World w;
-    ASSERT_TRUE(w.loadSceneFromString(R"({"objects": [
+    ASSERT_TRUE(vx::loadSceneFromString(w, R"({"objects": [
       {"name": "Floor", "transform": {"position": [0, -0.5]}, "components": [{"type": "BoxCollider", "size": [10, 1]}]},
       {"name": "A", "transform": {"position": [0, 0.5]},
        "components": [{"type": "RigidBody"}, {"type": "BoxCollider"}]},
@@ -324,4 +325,20 @@ TEST(PhysicsContacts, SettingsFileGivesGravityAndTheMatrix) {
     ASSERT_EQ(log.errors.size(), 1u);
     EXPECT_NE(log.errors[0].find("/ignore/2/0"), std::string::npos) << log.errors[0];
     EXPECT_NE(log.errors[0].find("Nobody"), std::string::npos) << log.errors[0];
+}
+
+// The world and the physics service share one reading of the file, so a
+// broken file is one error line, and the defaults hold.
+TEST(PhysicsContacts, MalformedSettingsFileIsReportedOnce) {
+    vxtest::ScratchDir dir("physics-broken");
+    dir.write("physics.json", R"({"layers": ["Default", "Player1"], "gravity": [0, )");
+    vxtest::LogCapture log;
+    {
+        World w(dir.assets());
+        Physics& p = w.service<Physics>();
+        EXPECT_EQ(p.gravity(), Vec2(0, -9.81f));
+        EXPECT_EQ(w.layers().nameToLayer("Player1"), -1);
+    }
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("physics.json"), std::string::npos) << log.errors[0];
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/data/scenes.h"
 #include "support/physics_probe.h"
 
 using namespace vx;
@@ -52,7 +53,7 @@ Swing watchAngle(World& w, RigidBody& b, int stepCount) {
 
 TEST(PhysicsJoint, RigidFixedJointHoldsTheBodiesTogether) {
     World w;
-    ASSERT_TRUE(w.loadSceneFromString(R"({"objects": [
+    ASSERT_TRUE(vx::loadSceneFromString(w, R"({"objects": [
       {"name": "A", "components": [{"type": "RigidBody"}, {"type": "BoxCollider"}]},
       {"name": "B", "transform": {"position": [1.2, 0.3], "rotation": 20},
        "components": [{"type": "RigidBody"}, {"type": "BoxCollider", "size": [1, 0.4]},
@@ -85,7 +86,7 @@ TEST(PhysicsJoint, SpringyFixedJointSwingsAtItsFrequency) {
         SCOPED_TRACE(c.damping);
         World w;
         w.service<Physics>().setGravity({0, 0});
-        ASSERT_TRUE(w.loadSceneFromString(weldScene(c.frequency, c.damping)));
+        ASSERT_TRUE(vx::loadSceneFromString(w, weldScene(c.frequency, c.damping)));
         steps(w, 1);
         auto* b = get<RigidBody>(w, "B");
         b->setAngularVelocity(360);
@@ -114,7 +115,7 @@ TEST(PhysicsJoint, BreakForceDropsTheJointAndDestroysItsComponent) {
         SCOPED_TRACE(c.impulse);
         World w;
         w.service<Physics>().setGravity({0, 0});
-        ASSERT_TRUE(w.loadSceneFromString(weldScene(0, 0, R"(, "breakForce": 60)")));
+        ASSERT_TRUE(vx::loadSceneFromString(w, weldScene(0, 0, R"(, "breakForce": 60)")));
         steps(w, 1);
         auto* probe = vxtest::probe(w, "B");
         auto* b = get<RigidBody>(w, "B");
@@ -153,7 +154,7 @@ TEST(PhysicsJoint, HingeLimitsStopTheTurn) {
         SCOPED_TRACE(c.name);
         World w;
         w.service<Physics>().setGravity({0, 0});
-        ASSERT_TRUE(w.loadSceneFromString(R"({"objects": [
+        ASSERT_TRUE(vx::loadSceneFromString(w, R"({"objects": [
           {"name": "Thigh", "components": [{"type": "RigidBody", "bodyType": "Static"},
                                            {"type": "BoxCollider", "size": [0.3, 1]}]},
           {"name": "Shin", "transform": {"position": [0, -1]},
@@ -187,7 +188,7 @@ TEST(PhysicsJoint, HingeLimitsStopTheTurn) {
 TEST(PhysicsJoint, SwitchedOffJointPullsBackToItsRestPoseWhenSwitchedOn) {
     World w;
     w.service<Physics>().setGravity({0, 0});
-    ASSERT_TRUE(w.loadSceneFromString(weldScene(8, 1)));
+    ASSERT_TRUE(vx::loadSceneFromString(w, weldScene(8, 1)));
     steps(w, 1);
     auto* joint = get<FixedJoint>(w, "B");
     auto* b = get<RigidBody>(w, "B");

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "../bench/ragdoll.h"
+#include "platform/data/scenes.h"
 #include "support/physics_probe.h"
 
 using namespace vx;
@@ -80,7 +81,7 @@ const char* kArena = R"(
 
 TEST(PhysicsRagdoll, StickFigureHoldsTogetherUnderPushesAndHitsForAMinute) {
     World w;
-    ASSERT_TRUE(w.loadSceneFromString(std::string(R"({"objects": [)") + kArena + ", " +
+    ASSERT_TRUE(vx::loadSceneFromString(w, std::string(R"({"objects": [)") + kArena + ", " +
                                       vxbench::ragdollJson("Fighter", {0, -5}, 0, 8) + "]}"));
     w.service<Physics>().ignoreLayerCollision(8, 8);
     GameObject* fighter = w.find("Fighter");
@@ -113,9 +114,9 @@ TEST(PhysicsRagdoll, StickFigureHoldsTogetherUnderPushesAndHitsForAMinute) {
 TEST(PhysicsRagdoll, CopiedRagdollIsJoinedToItself) {
     World w;
     w.service<Physics>().setGravity({0, 0});
-    ASSERT_TRUE(w.loadSceneFromString(std::string(R"({"objects": [)") +
+    ASSERT_TRUE(vx::loadSceneFromString(w, std::string(R"({"objects": [)") +
                                       vxbench::ragdollJson("Fighter", {0, 0}, 0, 8) + "]}"));
-    GameObject* copy = w.instantiate(*w.find("Fighter"), Vec3{10, 0, 0}, 0);
+    GameObject* copy = vx::instantiate(w, *w.find("Fighter"), Vec3{10, 0, 0}, 0);
     ASSERT_NE(copy, nullptr);
     auto* hinge = copy->findChild("ShinL")->getComponent<HingeJoint>();
     ASSERT_NE(hinge, nullptr);

@@ -216,6 +216,26 @@ TEST_F(PrefsTest, DestructorWritesUnsavedValues) {
     EXPECT_TRUE(errors_.empty());
 }
 
+// A world's store is a service on the world's preference folder: values a
+// world wrote are there for the next world, and two folders stay apart.
+TEST_F(PrefsTest, WorldServiceUsesTheWorldsFolderAndSavesWhenTheWorldEnds) {
+    vx::WorldOptions first;
+    first.prefsDir = dir_ / "first";
+    vx::WorldOptions second;
+    second.prefsDir = dir_ / "second";
+    {
+        vx::World w(first);
+        EXPECT_EQ(w.findService<vx::PrefsService>(), nullptr) << "opened on first use only";
+        w.service<vx::PrefsService>().store().setInt("level", 3);
+        vx::World other(second);
+        other.service<vx::PrefsService>().store().setInt("level", 7);
+    }
+    vx::World again(first);
+    EXPECT_EQ(again.service<vx::PrefsService>().store().getInt("level"), 3);
+    EXPECT_EQ(vx::Prefs(dir_ / "second").getInt("level"), 7);
+    EXPECT_TRUE(errors_.empty());
+}
+
 TEST_F(PrefsTest, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
     const std::vector<std::pair<const char*, std::string>> table = {
         {"empty file", ""},

@@ -10,6 +10,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/data/scenes.h"
 #include "platform/render/alpha_tween.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
@@ -30,7 +31,7 @@ void expectNear(Vec3 a, Vec3 b, const char* what) {
 
 TEST(Camera, ConversionsBetweenWorldViewportAndScreen) {
     vx::World w;
-    ASSERT_TRUE(w.loadSceneFromString(R"({"objects":[
+    ASSERT_TRUE(vx::loadSceneFromString(w, R"({"objects":[
         {"name":"cam","tag":"MainCamera","transform":{"position":[2,1,-10]},
          "components":[{"type":"Camera","orthographicSize":5}]}]})"));
     auto* cam = vx::Camera::main(w);
@@ -59,7 +60,7 @@ TEST(Camera, ConversionsBetweenWorldViewportAndScreen) {
 
 TEST(Camera, MainPrefersTheTaggedEnabledCamera) {
     vx::World w;
-    ASSERT_TRUE(w.loadSceneFromString(R"({"objects":[
+    ASSERT_TRUE(vx::loadSceneFromString(w, R"({"objects":[
         {"name":"a","components":[{"type":"Camera"}]},
         {"name":"b","tag":"MainCamera","components":[{"type":"Camera"}]}]})"));
     EXPECT_EQ(&vx::Camera::main(w)->gameObject(), w.find("b"));
@@ -79,7 +80,7 @@ struct Frame : ::testing::Test {
         std::string scene = R"({"objects":[{"name":"cam","tag":"MainCamera","transform":{"position":[0,0,-10]},
             "components":[{"type":"Camera","orthographicSize":5,"backgroundColor":[0,0,0,1]}]},)" +
                             objects + "]}";
-        ASSERT_TRUE(w.loadSceneFromString(scene));
+        ASSERT_TRUE(vx::loadSceneFromString(w, scene));
         w.advanceFrames(1);
         img = w.service<vx::RenderService>().capture();
     }
@@ -150,7 +151,7 @@ TEST(Sprite, ShapesHaveTheirWorldSizeAndBadPathsFailWithAnError) {
 
 TEST(Particles, BurstLivesItsLifetimeThenStopsByItself) {
     vx::World w;
-    ASSERT_TRUE(w.loadSceneFromString(R"({"objects":[{"name":"fx","components":[
+    ASSERT_TRUE(vx::loadSceneFromString(w, R"({"objects":[{"name":"fx","components":[
         {"type":"ParticleSystem","burstCount":10,"lifetimeMin":0.2,"lifetimeMax":0.4,"playOnEnable":false}]}]})"));
     auto* ps = w.find("fx")->getComponent<vx::ParticleSystem>();
     EXPECT_TRUE(ps->isStopped());
@@ -175,7 +176,7 @@ TEST(Particles, BurstLivesItsLifetimeThenStopsByItself) {
 
 TEST(Animator, ClipsRunOnTheirClockAndRestartKeepsTheRestPose) {
     vx::World w;
-    ASSERT_TRUE(w.loadSceneFromString(R"({"objects":[
+    ASSERT_TRUE(vx::loadSceneFromString(w, R"({"objects":[
         {"name":"pop","transform":{"scale":[2,2]},"components":[{"type":"Animator"}]},
         {"name":"rise","transform":{"position":[1,1]},"components":[
             {"type":"SpriteRenderer","sprite":"shape:rect"},{"type":"Animator","updateMode":"UnscaledTime","floatDistance":3}]}]})"));
@@ -209,7 +210,7 @@ TEST(Animator, ClipsRunOnTheirClockAndRestartKeepsTheRestPose) {
 
 TEST(AlphaTween, PlaysToTheEndOnceThenDisablesAndResets) {
     vx::World w;
-    ASSERT_TRUE(w.loadSceneFromString(R"({"objects":[{"name":"o","components":[
+    ASSERT_TRUE(vx::loadSceneFromString(w, R"({"objects":[{"name":"o","components":[
         {"type":"SpriteRenderer","sprite":"shape:rect"},
         {"type":"AlphaTween","from":1,"to":0.2,"duration":0.5,"enabled":false}]}]})"));
     auto* tw = w.find("o")->getComponent<vx::AlphaTween>();

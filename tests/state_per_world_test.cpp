@@ -6,6 +6,7 @@
 #include "fx/SlowMotionScript.h"
 #include "match/GUIManager.h"
 #include "platform/core/world.h"
+#include "platform/data/scenes.h"
 #include "state/BadLogic.h"
 
 namespace {
@@ -18,8 +19,8 @@ const char* kEmpty = R"({"objects": [{"name": "Floor"}]})";
 
 TEST(StatePerWorld, TwoWorldsKeepTheirOwnFlagsAndSlots) {
     vx::World a, b;
-    ASSERT_TRUE(a.loadSceneFromString(kMatch, "match"));
-    ASSERT_TRUE(b.loadSceneFromString(kPlain, "plain"));
+    ASSERT_TRUE(vx::loadSceneFromString(a, kMatch, "match"));
+    ASSERT_TRUE(vx::loadSceneFromString(b, kPlain, "plain"));
     a.advanceFrames(1);
     b.advanceFrames(1);
     BadLogic::of(a).win = true;
@@ -38,7 +39,7 @@ TEST(StatePerWorld, TwoWorldsKeepTheirOwnFlagsAndSlots) {
 
     // A scene load inside one world keeps its values; the slots of the
     // objects that went with the old scene read empty.
-    ASSERT_TRUE(a.loadSceneFromString(kEmpty, "empty"));
+    ASSERT_TRUE(vx::loadSceneFromString(a, kEmpty, "empty"));
     a.advanceFrames(1);
     EXPECT_TRUE(BadLogic::of(a).win);
     EXPECT_FLOAT_EQ(BadLogic::of(a).ranger, 2);
@@ -47,7 +48,7 @@ TEST(StatePerWorld, TwoWorldsKeepTheirOwnFlagsAndSlots) {
     EXPECT_EQ(GUIManager::Instance(a), nullptr);
 
     // The next controller read starts the scene flags over.
-    ASSERT_TRUE(a.loadSceneFromString(kPlain, "plain"));
+    ASSERT_TRUE(vx::loadSceneFromString(a, kPlain, "plain"));
     EXPECT_FALSE(GUIManager::flags(a).modeBoxer);
     EXPECT_FALSE(GUIManager::flags(a).TwoPlayerSolo);
 }

@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
+#include "platform/data/scenes.h"
 #include "platform/input/input.h"
 #include "platform/render/render_service.h"
 #include "platform/ui/canvas.h"
@@ -62,7 +63,7 @@ struct Ui : ::testing::Test {
     void load(const std::string& children, const std::string& more = "") {
         std::string scene = R"({"objects":[{"name":"Canvas","components":[{"type":"Canvas"}],"children":[)" + children +
                             "]}" + more + "]}";
-        ASSERT_TRUE(w.loadSceneFromString(scene));
+        ASSERT_TRUE(vx::loadSceneFromString(w, scene));
         w.advanceFrames(1);
     }
     vx::Input& input() { return w.service<vx::Input>(); }
@@ -331,7 +332,7 @@ TEST_F(Ui, SceneFilesBindWidgetEventsToComponentMethods) {
     vx::World other;
     vx::log::setQuiet(true);
     int errors = vx::log::errorCount();
-    EXPECT_TRUE(other.loadSceneFromString(R"({"objects":[{"name":"x","components":[{"type":"Button",
+    EXPECT_TRUE(vx::loadSceneFromString(other, R"({"objects":[{"name":"x","components":[{"type":"Button",
         "onClick":[{"target":"x","method":"Counter.nope"}]}]}]})"));
     vx::log::setQuiet(false);
     EXPECT_EQ(vx::log::errorCount(), errors + 1);

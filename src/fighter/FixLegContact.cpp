@@ -4,6 +4,7 @@
 #include "fighter/names.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
+#include "platform/data/scenes.h"
 
 using vx::GameObject;
 using vx::Vec2;
@@ -20,12 +21,12 @@ void FixLegContact::SetOnStart() {
     const vx::Vec3 mainAt = main->transform().position();
     const vx::Vec3 dualAt = dual->transform().position();
 
-    if (GameObject* m = world().instantiate(pref, dualAt, 0.0f)) {
+    if (GameObject* m = vx::instantiate(world(), pref, dualAt, 0.0f)) {
         m->setName(std::string(names::child::PosFixLeg));
         m->transform().setParent(&main->transform(), true);
         transMainDirec = m;
     }
-    if (GameObject* m = world().instantiate(pref, mainAt, 0.0f)) {
+    if (GameObject* m = vx::instantiate(world(), pref, mainAt, 0.0f)) {
         m->setName(std::string(names::child::PosFixLegDual));
         m->transform().setParent(&dual->transform(), true);
         transDualDirec = m;

@@ -19,6 +19,7 @@
 #include "platform/core/world.h"
 #include "platform/data/prefab.h"
 #include "platform/data/registry.h"
+#include "platform/data/scenes.h"
 #include "platform/physics/joints.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -73,7 +74,7 @@ void HealthScript::onStart() {
     headTrans = gameObject().findChild(names::child::Head);
     vx::GameObject* neck = gameObject().findChild(names::child::NeckBottom);
 
-    if (vx::GameObject* bar = world().instantiateResource(names::resource::HealthBar)) {
+    if (vx::GameObject* bar = vx::instantiateResource(world(), names::resource::HealthBar)) {
         helth_pool = bar;
         fill = bar->transform().childCount() > 0 ? &bar->transform().child(0)->gameObject() : nullptr;
         initial_health = static_cast<float>(health);
@@ -95,7 +96,7 @@ void HealthScript::onStart() {
         vx::Prefab marker = vx::loadPrefab(world(), std::string(names::resource::PlayerMarker), error);
         if (marker) {
             Vec3 at = neck ? neck->transform().position() : transform().position();
-            if (vx::GameObject* m = world().instantiate(marker, at, 0.0f)) world().destroy(m, 2.0f);
+            if (vx::GameObject* m = vx::instantiate(world(), marker, at, 0.0f)) world().destroy(m, 2.0f);
         }
     }
 }

@@ -117,7 +117,7 @@ void SwapColorOnHit::onCreate() {
 }
 
 bool SwapColorOnHit::attachExtraCollider(std::string_view resource, std::string_view partner) {
-    GameObject* extra = world().instantiateResource(resource, &gameObject());
+    GameObject* extra = vx::instantiateResource(world(), resource, &gameObject());
     if (!extra) return false;
     extra->transform().setLocalPosition({0, 0, 0});
     extra->transform().setLocalRotation(0);

@@ -15,6 +15,7 @@
 #include "match/GUIManager.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/data/scenes.h"
 #include "platform/physics/physics.h"
 #include "state/BadLogic.h"
 #include "fighter_rig_json.h"
@@ -35,7 +36,7 @@ struct Scene {
         if (beforeLoad) beforeLoad(world);
         json scene = {{"objects", objects}};
         const int errors = vx::log::errorCount();
-        world.loadSceneFromString(scene.dump(), "fighter fixture");
+        vx::loadSceneFromString(world, scene.dump(), "fighter fixture");
         EXPECT_EQ(vx::log::errorCount(), errors) << "the fixture scene logged errors";
     }
     vx::GameObject* obj(const std::string& path) const { return world.find(path); }

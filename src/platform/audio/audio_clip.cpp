@@ -20,7 +20,7 @@ constexpr std::string_view kSynthPrefix = "synth:";
 std::shared_ptr<const AudioClip> AssetLoader<AudioClip>::load(World& world, const std::string& path,
                                                                std::string& error) {
     if (path.starts_with(kSynthPrefix)) {
-        return synth::make(std::string_view(path).substr(kSynthPrefix.size()), error);
+        return synth::make(world, std::string_view(path).substr(kSynthPrefix.size()), error);
     }
     // The sound output starts before the first file is decoded, so that the
     // decoder shares the device's opening (and its format) in a window run.

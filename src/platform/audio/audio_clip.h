@@ -6,7 +6,8 @@
 //                                         load by SDL_mixer (WAV, OGG, and the
 //                                         other formats the installed mixer reads)
 //   "synth:hit", "synth:music_calm", ... a clip built at load from a short
-//                                         recipe (synth.h lists the names)
+//                                         recipe in assets/audio/synth.json
+//                                         (synth.h describes the format)
 #pragma once
 
 #include <cstddef>

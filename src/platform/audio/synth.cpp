@@ -7,7 +7,10 @@
 #include <mutex>
 #include <numbers>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/audio/audio_clip.h"
+#include "platform/core/world.h"
 
 namespace vx::synth {
 
@@ -29,8 +32,7 @@ float envelopeAt(const Envelope& env, float t, float hold) {
 float midiToHz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
 
 Buffer::Buffer(float seconds, bool looping)
-    : samples_(static_cast<std::size_t>(std::lround(std::max(seconds, 0.0f) * kSampleRate)), 0.0f),
-      looping_(looping) {}
+    : samples_(static_cast<std::size_t>(std::lround(std::max(seconds, 0.0f) * kSampleRate)), 0.0f), looping_(looping) {}
 
 void Buffer::add(const Note& n) {
     if (samples_.empty()) return;
@@ -38,7 +40,8 @@ void Buffer::add(const Note& n) {
     const long count = std::lround(len * kSampleRate);
     const long first = std::lround(n.start * kSampleRate);
     const double ratio = (n.freqEnd > 0 && n.freq > 0) ? static_cast<double>(n.freqEnd) / n.freq : 1.0;
-    const float lp = n.lowpass > 0 ? 1.0f - std::exp(-2.0f * std::numbers::pi_v<float> * n.lowpass / kSampleRate) : 1.0f;
+    const float lp =
+        n.lowpass > 0 ? 1.0f - std::exp(-2.0f * std::numbers::pi_v<float> * n.lowpass / kSampleRate) : 1.0f;
     std::uint32_t rng = n.seed ? n.seed : 1;
     double phase = 0;
     float filtered = 0;
@@ -87,8 +90,12 @@ std::shared_ptr<AudioClip> Buffer::toClip(std::string name, float peak) const {
 
 namespace {
 
+using nlohmann::json;
+
+constexpr const char* kRecipeFile = "audio/synth.json";
+
 // A one-off sound: the buffer ends where the last note has faded.
-std::shared_ptr<AudioClip> sfx(std::string name, const std::vector<Note>& notes, float peak = 0.9f) {
+std::shared_ptr<AudioClip> sfx(std::string name, const std::vector<Note>& notes, float peak) {
     float end = 0;
     for (const Note& n : notes) end = std::max(end, n.start + n.length());
     Buffer b(end);
@@ -109,20 +116,9 @@ Note tone(Wave wave, float freq, float freqEnd, float hold, float release, float
     return n;
 }
 
-Note beep(float start, float freq, float hold, float release) {
-    Note n = tone(Wave::Square, freq, 0, hold, release, 0.25f, 3000, 0.004f);
-    n.start = start;
-    return n;
-}
-
-std::vector<Note> beepNotes(float start, float freq, float hold, float release) {
-    Note sine = tone(Wave::Sine, freq, 0, hold, release, 0.5f, 0, 0.004f);
-    sine.start = start;
-    return {sine, beep(start, freq, hold, release)};
-}
-
 // A looping track: chords (MIDI notes) changing every `beatsPerChord` beats,
-// and drum and bass patterns of 16 sixteenth steps per bar ('x' = hit).
+// and drum and bass patterns of 16 sixteenth steps per bar ('x' = hit; an
+// empty pattern plays nothing). The defaults are the instruments' own.
 struct Track {
     float bpm = 120;
     int bars = 4;
@@ -134,24 +130,24 @@ struct Track {
     float padLowpass = 0;
     Envelope padEnv{0.3f, 0.5f, 0.6f, 0.6f};
     // Short chord stabs on `stabs` steps.
-    const char* stabs = nullptr;
+    std::string stabs;
     Wave stabWave = Wave::Square;
     float stabGain = 0.1f;
     float stabLowpass = 2500;
     // Broken-chord arpeggio an octave up on `arp` steps.
-    const char* arp = nullptr;
+    std::string arp;
     float arpGain = 0.08f;
     // Root two octaves down on `bass` steps.
-    const char* bass = nullptr;
+    std::string bass;
     Wave bassWave = Wave::Saw;
     float bassGain = 0.3f;
     float bassLowpass = 900;
     float bassHold = 0.1f;
-    const char* kick = nullptr;
+    std::string kick;
     float kickGain = 0.8f;
-    const char* snare = nullptr;
+    std::string snare;
     float snareGain = 0.4f;
-    const char* hat = nullptr;
+    std::string hat;
     float hatGain = 0.06f;
     float peak = 0.7f;
 };
@@ -166,10 +162,10 @@ std::shared_ptr<AudioClip> music(std::string name, const Track& tr) {
         const int beatIndex = stepIndex / 4;
         return tr.chords[static_cast<std::size_t>(beatIndex / tr.beatsPerChord) % tr.chords.size()];
     };
-    auto pattern = [&](const char* p, const std::function<void(int, float)>& hit) {
-        if (!p) return;
+    auto pattern = [&](const std::string& p, const std::function<void(int, float)>& hit) {
+        if (p.empty()) return;
         for (int s = 0; s < beats * 4; ++s)
-            if (p[s % 16] == 'x') hit(s, s * step);
+            if (p[static_cast<std::size_t>(s % 16)] == 'x') hit(s, s * step);
     };
     // Pads: one held chord per change.
     if (tr.padGain > 0)
@@ -196,7 +192,8 @@ std::shared_ptr<AudioClip> music(std::string name, const Track& tr) {
     };
     pattern(tr.stabs, [&](int s, float t) {
         for (int m : chordAt(s))
-            at(tone(tr.stabWave, midiToHz(static_cast<float>(m)), 0, step * 0.7f, 0.06f, tr.stabGain, tr.stabLowpass), t);
+            at(tone(tr.stabWave, midiToHz(static_cast<float>(m)), 0, step * 0.7f, 0.06f, tr.stabGain, tr.stabLowpass),
+               t);
     });
     int arpIndex = 0;
     pattern(tr.arp, [&](int s, float t) {
@@ -205,8 +202,8 @@ std::shared_ptr<AudioClip> music(std::string name, const Track& tr) {
         at(tone(Wave::Sine, midiToHz(static_cast<float>(m)), 0, step * 1.5f, 0.25f, tr.arpGain, 0, 0.01f), t);
     });
     pattern(tr.bass, [&](int s, float t) {
-        at(tone(tr.bassWave, midiToHz(static_cast<float>(chordAt(s).front() - 24)), 0, tr.bassHold, 0.06f,
-                tr.bassGain, tr.bassLowpass, 0.004f),
+        at(tone(tr.bassWave, midiToHz(static_cast<float>(chordAt(s).front() - 24)), 0, tr.bassHold, 0.06f, tr.bassGain,
+                tr.bassLowpass, 0.004f),
            t);
     });
     pattern(tr.kick, [&](int, float t) { at(tone(Wave::Sine, 150, 45, 0.05f, 0.18f, tr.kickGain), t); });
@@ -218,116 +215,250 @@ std::shared_ptr<AudioClip> music(std::string name, const Track& tr) {
     return b.toClip(std::move(name), tr.peak);
 }
 
-std::shared_ptr<AudioClip> build(std::string_view name) {
-    const std::string full = "synth:" + std::string(name);
-    if (name == "hit") {
-        Note burst = tone(Wave::Noise, 0, 0, 0.02f, 0.08f, 0.7f, 3500, 0.001f);
-        Note thump = tone(Wave::Sine, 170, 50, 0.05f, 0.12f, 0.9f);
-        return sfx(full, {burst, thump});
+// Reads one recipe; the first problem found is kept as "file: /path: what".
+class RecipeReader {
+public:
+    RecipeReader(const json& clips, std::string file) : clips_(clips), file_(std::move(file)) {}
+
+    std::shared_ptr<AudioClip> clip(std::string_view name, std::string& error) {
+        const std::string path = "/clips/" + std::string(name);
+        const json& recipe = clips_.at(std::string(name));
+        std::shared_ptr<AudioClip> out;
+        const std::string full = "synth:" + std::string(name);
+        if (object(recipe, path, {"about", "notes", "peak", "music"})) {
+            if (recipe.contains("music") == recipe.contains("notes")) {
+                fail(path, "expected either \"notes\" or \"music\"");
+            } else if (recipe.contains("music")) {
+                Track t;
+                if (track(recipe["music"], path + "/music", t)) out = music(full, t);
+            } else {
+                std::vector<Note> notes;
+                float peak = 0.9f;
+                if (this->notes(recipe, path, 0, notes, 0) && number(recipe, "peak", path, peak, 0, 1))
+                    out = sfx(full, notes, peak);
+            }
+        }
+        if (!out) error = error_;
+        return out;
     }
-    if (name == "damage") {
-        Note thud = tone(Wave::Sine, 120, 38, 0.1f, 0.28f, 1.0f);
-        Note rumble = tone(Wave::Noise, 0, 0, 0.06f, 0.2f, 0.5f, 700, 0.001f);
-        Note body = tone(Wave::Square, 80, 40, 0.08f, 0.2f, 0.2f, 400);
-        return sfx(full, {thud, rumble, body});
+
+private:
+    bool fail(const std::string& path, const std::string& what) {
+        if (error_.empty()) error_ = file_ + ": " + path + ": " + what;
+        return false;
     }
-    if (name == "death") {
-        Note fall = tone(Wave::Saw, 700, 70, 0.8f, 0.3f, 0.4f, 2500, 0.01f);
-        Note under = tone(Wave::Triangle, 350, 35, 0.8f, 0.3f, 0.4f);
-        Note crack = tone(Wave::Noise, 0, 0, 0.05f, 0.15f, 0.3f, 1500, 0.001f);
-        return sfx(full, {fall, under, crack});
+
+    // `v` is an object whose keys are all among `keys`.
+    bool object(const json& v, const std::string& path, std::initializer_list<std::string_view> keys) {
+        if (!v.is_object()) return fail(path, "expected an object");
+        for (const auto& [key, value] : v.items())
+            if (std::find(keys.begin(), keys.end(), key) == keys.end()) return fail(path + "/" + key, "unknown field");
+        return true;
     }
-    if (name == "beep") return sfx(full, beepNotes(0, 660, 0.15f, 0.05f));
-    if (name == "beep_go") return sfx(full, beepNotes(0, 1320, 0.35f, 0.15f));
-    if (name == "countdown") {
-        std::vector<Note> notes;
-        for (int i = 0; i < 3; ++i)
-            for (const Note& n : beepNotes(static_cast<float>(i), 660, 0.15f, 0.05f)) notes.push_back(n);
-        for (const Note& n : beepNotes(3, 1320, 0.35f, 0.15f)) notes.push_back(n);
-        return sfx(full, notes);
+
+    // An optional number in [lo, hi]; `out` keeps its default when absent.
+    bool number(const json& obj, const char* key, const std::string& path, float& out, double lo = 0, double hi = 1e6,
+                bool required = false) {
+        auto it = obj.find(key);
+        const std::string at = path + "/" + key;
+        if (it == obj.end()) return required ? fail(at, "missing") : true;
+        if (!it->is_number()) return fail(at, "expected a number, got " + it->dump());
+        const double v = it->get<double>();
+        if (v < lo || v > hi)
+            return fail(at, it->dump() + " is out of range [" + json(lo).dump() + ", " + json(hi).dump() + "]");
+        out = static_cast<float>(v);
+        return true;
     }
-    if (name == "tap") {
-        Note click = tone(Wave::Sine, 2000, 1200, 0.004f, 0.035f, 0.5f, 0, 0.001f);
-        Note tick = tone(Wave::Noise, 0, 0, 0.002f, 0.015f, 0.2f, 4000, 0.0005f);
-        return sfx(full, {click, tick}, 0.6f);
+
+    bool integer(const json& obj, const char* key, const std::string& path, int& out, int lo, int hi) {
+        auto it = obj.find(key);
+        const std::string at = path + "/" + key;
+        if (it == obj.end()) return true;
+        if (!it->is_number_integer() || it->get<long long>() < lo || it->get<long long>() > hi)
+            return fail(at, "expected a whole number in [" + std::to_string(lo) + ", " + std::to_string(hi) +
+                                "], got " + it->dump());
+        out = it->get<int>();
+        return true;
     }
-    if (name == "music_calm") {
-        Track t;
-        t.bpm = 84;
-        t.bars = 4;
-        t.beatsPerChord = 4;
-        t.chords = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};  // C Am F G
-        t.padWave = Wave::Triangle;
-        t.padGain = 0.18f;
-        t.arp = "x.x.x.x.x.x.x.x.";
-        t.bass = "x.......x.......";
-        t.bassWave = Wave::Sine;
-        t.bassGain = 0.35f;
-        t.bassHold = 0.5f;
-        t.kick = "x.......x.......";
-        t.kickGain = 0.5f;
-        t.hat = "..x...x...x...x.";
-        return music(full, t);
+
+    bool wave(const json& obj, const std::string& path, Wave& out, bool required) {
+        auto it = obj.find("wave");
+        if (it == obj.end()) return required ? fail(path + "/wave", "missing") : true;
+        static const std::pair<std::string_view, Wave> kWaves[] = {{"sine", Wave::Sine},
+                                                                   {"square", Wave::Square},
+                                                                   {"triangle", Wave::Triangle},
+                                                                   {"saw", Wave::Saw},
+                                                                   {"noise", Wave::Noise}};
+        for (const auto& [name, w] : kWaves)
+            if (*it == name) {
+                out = w;
+                return true;
+            }
+        return fail(path + "/wave", "unknown wave " + it->dump() + " (sine, square, triangle, saw, noise)");
     }
-    if (name == "music_fight") {
-        Track t;
-        t.bpm = 132;
-        t.bars = 8;
-        t.beatsPerChord = 8;
-        t.chords = {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}};  // Am F C G
-        t.stabs = "x..x..x...x.x...";
-        t.bass = "x.x.x.x.x.x.x.x.";
-        t.kick = "x...x...x...x...";
-        t.snare = "....x.......x...";
-        t.hat = "x.x.x.x.x.x.x.x.";
-        t.hatGain = 0.08f;
-        return music(full, t);
+
+    bool steps(const json& obj, const std::string& path, std::string& out) {
+        auto it = obj.find("steps");
+        const std::string at = path + "/steps";
+        if (it == obj.end()) return fail(at, "missing");
+        if (!it->is_string() || it->get<std::string>().size() != 16 ||
+            it->get<std::string>().find_first_not_of("x.") != std::string::npos)
+            return fail(at, "expected 16 steps of 'x' (hit) and '.' (rest), got " + it->dump());
+        out = it->get<std::string>();
+        return true;
     }
-    if (name == "music_boss") {
-        Track t;
-        t.bpm = 100;
-        t.bars = 8;
-        t.beatsPerChord = 8;
-        t.chords = {{50, 53, 57}, {51, 55, 58}, {50, 53, 57}, {45, 49, 52}};  // Dm Eb Dm A
-        t.padWave = Wave::Saw;
-        t.padGain = 0.1f;
-        t.padLowpass = 1200;
-        t.padEnv = {0.05f, 0.4f, 0.7f, 0.4f};
-        t.bass = "x..x..x.x..x..x.";
-        t.bassGain = 0.35f;
-        t.bassLowpass = 600;
-        t.kick = "x...x..xx...x...";
-        t.kickGain = 0.9f;
-        t.snare = "....x.......x..x";
-        t.hat = "x.x.x.x.x.x.x.x.";
-        t.hatGain = 0.05f;
-        return music(full, t);
+
+    // The notes of a one-off recipe, their starts moved by `offset`.
+    bool notes(const json& recipe, const std::string& path, float offset, std::vector<Note>& out, int depth) {
+        auto list = recipe.find("notes");
+        if (list == recipe.end() || !list->is_array()) return fail(path + "/notes", "expected an array of notes");
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const json& n = (*list)[i];
+            const std::string at = path + "/notes/" + std::to_string(i);
+            if (n.is_object() && n.contains("include")) {
+                float start = 0;
+                if (!object(n, at, {"about", "include", "start"}) || !number(n, "start", at, start)) return false;
+                const json& name = n["include"];
+                auto other = name.is_string() ? clips_.find(name.get<std::string>()) : clips_.end();
+                if (other == clips_.end() || !other->is_object() || !other->contains("notes"))
+                    return fail(at + "/include", "no one-off clip named " + name.dump());
+                if (depth >= 8) return fail(at + "/include", "clips include each other in a loop");
+                if (!notes(*other, "/clips/" + name.get<std::string>(), offset + start, out, depth + 1)) return false;
+                continue;
+            }
+            if (!object(n, at,
+                        {"about", "wave", "start", "hold", "release", "gain", "freq", "to", "lowpass", "attack"}))
+                return false;
+            Note note = tone(Wave::Sine, 0, 0, 0, 0, 0);
+            float start = 0, release = 0, attack = 0.002f;
+            if (!wave(n, at, note.wave, true) || !number(n, "start", at, start) ||
+                !number(n, "hold", at, note.hold, 0, 60, true) || !number(n, "release", at, release, 0, 60, true) ||
+                !number(n, "gain", at, note.gain, 0, 4, true) || !number(n, "freq", at, note.freq, 0, 20000) ||
+                !number(n, "to", at, note.freqEnd, 0, 20000) || !number(n, "lowpass", at, note.lowpass, 0, 20000) ||
+                !number(n, "attack", at, attack, 0, 60))
+                return false;
+            note.start = offset + start;
+            note.env.attack = attack;
+            note.env.release = release;
+            out.push_back(note);
+        }
+        return true;
     }
-    return nullptr;
+
+    bool track(const json& m, const std::string& path, Track& t) {
+        if (!object(m, path,
+                    {"about", "bpm", "bars", "beatsPerChord", "chords", "peak", "pad", "stabs", "arp", "bass", "kick",
+                     "snare", "hat"}) ||
+            !number(m, "bpm", path, t.bpm, 20, 400, true) || !integer(m, "bars", path, t.bars, 1, 64) ||
+            !integer(m, "beatsPerChord", path, t.beatsPerChord, 1, 256) || !number(m, "peak", path, t.peak, 0, 1))
+            return false;
+        auto chords = m.find("chords");
+        if (chords == m.end() || !chords->is_array() || chords->empty())
+            return fail(path + "/chords", "expected an array of chords (arrays of MIDI notes)");
+        for (std::size_t i = 0; i < chords->size(); ++i) {
+            const json& c = (*chords)[i];
+            const std::string at = path + "/chords/" + std::to_string(i);
+            if (!c.is_array() || c.empty()) return fail(at, "expected a non-empty array of MIDI notes");
+            std::vector<int> chord;
+            for (const json& note : c) {
+                if (!note.is_number_integer() || note.get<int>() < 24 || note.get<int>() > 127)
+                    return fail(at, "expected MIDI notes 24..127, got " + note.dump());
+                chord.push_back(note.get<int>());
+            }
+            t.chords.push_back(std::move(chord));
+        }
+        auto part = [&](const char* key, std::initializer_list<std::string_view> keys) -> const json* {
+            auto it = m.find(key);
+            if (it == m.end()) return nullptr;
+            return object(*it, path + "/" + key, keys) ? &*it : nullptr;
+        };
+        if (const json* p = part("pad", {"about", "wave", "gain", "lowpass", "envelope"})) {
+            const std::string at = path + "/pad";
+            if (!wave(*p, at, t.padWave, false) || !number(*p, "gain", at, t.padGain, 0, 4) ||
+                !number(*p, "lowpass", at, t.padLowpass, 0, 20000))
+                return false;
+            if (auto env = p->find("envelope"); env != p->end()) {
+                const std::string e = at + "/envelope";
+                if (!object(*env, e, {"attack", "decay", "sustain", "release"}) ||
+                    !number(*env, "attack", e, t.padEnv.attack, 0, 60) ||
+                    !number(*env, "decay", e, t.padEnv.decay, 0, 60) ||
+                    !number(*env, "sustain", e, t.padEnv.sustain, 0, 1) ||
+                    !number(*env, "release", e, t.padEnv.release, 0, 60))
+                    return false;
+            }
+        }
+        if (const json* p = part("stabs", {"about", "steps", "wave", "gain", "lowpass"})) {
+            const std::string at = path + "/stabs";
+            if (!steps(*p, at, t.stabs) || !wave(*p, at, t.stabWave, false) ||
+                !number(*p, "gain", at, t.stabGain, 0, 4) || !number(*p, "lowpass", at, t.stabLowpass, 0, 20000))
+                return false;
+        }
+        if (const json* p = part("arp", {"about", "steps", "gain"})) {
+            const std::string at = path + "/arp";
+            if (!steps(*p, at, t.arp) || !number(*p, "gain", at, t.arpGain, 0, 4)) return false;
+        }
+        if (const json* p = part("bass", {"about", "steps", "wave", "gain", "lowpass", "hold"})) {
+            const std::string at = path + "/bass";
+            if (!steps(*p, at, t.bass) || !wave(*p, at, t.bassWave, false) ||
+                !number(*p, "gain", at, t.bassGain, 0, 4) || !number(*p, "lowpass", at, t.bassLowpass, 0, 20000) ||
+                !number(*p, "hold", at, t.bassHold, 0, 60))
+                return false;
+        }
+        const std::pair<const char*, std::pair<std::string*, float*>> drums[] = {
+            {"kick", {&t.kick, &t.kickGain}}, {"snare", {&t.snare, &t.snareGain}}, {"hat", {&t.hat, &t.hatGain}}};
+        for (const auto& [key, fields] : drums)
+            if (const json* p = part(key, {"about", "steps", "gain"})) {
+                const std::string at = path + "/" + key;
+                if (!steps(*p, at, *fields.first) || !number(*p, "gain", at, *fields.second, 0, 4)) return false;
+            }
+        return error_.empty();
+    }
+
+    const json& clips_;
+    std::string file_;
+    std::string error_;
+};
+
+// The "clips" object of the world's recipe file, or null.
+const json* recipes(World& world) {
+    const json& doc = world.settings(kRecipeFile);
+    if (!doc.is_object()) return nullptr;
+    auto it = doc.find("clips");
+    return it != doc.end() && it->is_object() ? &*it : nullptr;
 }
 
 }  // namespace
 
-const std::vector<std::string>& clipNames() {
-    static const std::vector<std::string> names = {"hit",       "damage", "death",      "beep",        "beep_go",
-                                                   "countdown", "tap",    "music_calm", "music_fight", "music_boss"};
+std::vector<std::string> clipNames(World& world) {
+    std::vector<std::string> names;
+    if (const json* clips = recipes(world))
+        for (const auto& [name, recipe] : clips->items()) names.push_back(name);
     return names;
 }
 
-std::shared_ptr<const AudioClip> make(std::string_view name, std::string& error) {
-    // Shared by every world of the process (parallel headless runs build clips at once).
+std::shared_ptr<const AudioClip> make(World& world, std::string_view name, std::string& error) {
+    // Built clips are shared by every world reading the same recipe file.
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> built;
+    const std::string key = (world.assetDir() / kRecipeFile).string() + "#" + std::string(name);
     std::lock_guard lock(mutex);
-    if (auto it = built.find(name); it != built.end()) return it->second;
-    if (auto clip = build(name)) {
-        built.emplace(std::string(name), clip);
-        return clip;
+    if (auto it = built.find(key); it != built.end()) return it->second;
+    const json* clips = recipes(world);
+    if (!clips) {
+        error = "unknown synthesised clip \"synth:" + std::string(name) + "\" (" + kRecipeFile +
+                " is missing or has no \"clips\" object)";
+        return nullptr;
     }
-    std::string known;
-    for (const std::string& n : clipNames()) known += (known.empty() ? "" : ", ") + n;
-    error = "unknown synthesised clip \"synth:" + std::string(name) + "\" (known: " + known + ")";
-    return nullptr;
+    if (!clips->contains(std::string(name))) {
+        std::string known;
+        for (const auto& [n, recipe] : clips->items()) known += (known.empty() ? "" : ", ") + n;
+        error = "unknown synthesised clip \"synth:" + std::string(name) + "\" (" + kRecipeFile + " has: " + known + ")";
+        return nullptr;
+    }
+    RecipeReader reader(*clips, kRecipeFile);
+    std::shared_ptr<const AudioClip> clip = reader.clip(name, error);
+    if (clip) built.emplace(key, clip);
+    return clip;
 }
 
 }  // namespace vx::synth

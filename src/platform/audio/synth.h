@@ -1,18 +1,27 @@
 // Sounds built from code: tones and noise shaped by an envelope, with an
-// optional pitch sweep and low-pass, mixed into a buffer; and the game's
-// named clips ("synth:<name>"), each a short recipe over these pieces.
+// optional pitch sweep and low-pass, mixed into a buffer; and named clips
+// ("synth:<name>") built from recipes in the asset folder's audio/synth.json:
 //
-//   hit          short noise burst with a low thump             ~0.17 s
-//   damage       lower, longer thud                             ~0.38 s
-//   death        falling sweep                                  ~1.1 s
-//   beep         countdown beep                                 0.2 s
-//   beep_go      the higher, longer "GO!" beep                  0.5 s
-//   countdown    beep at 0, 1, 2 s and the "GO!" beep at 3 s    3.5 s
-//   tap          soft click for interface buttons               ~0.04 s
-//   music_calm   loop: slow major chords, soft kick and hat     16 beats at 84 bpm
-//   music_fight  loop: minor stabs, bass, four-on-the-floor     32 beats at 132 bpm
-//   music_boss   loop: dark chords, saw bass, heavy drums       32 beats at 100 bpm
-// Music loops are seamless: what rings past the end is folded onto the start.
+//   { "clips": {
+//       "<name>": { "notes": [note, ...], "peak": 0.9 },      a one-off sound
+//       "<name>": { "music": track },                         a seamless loop
+//       ... } }
+//   note   { "wave": "sine"|"square"|"triangle"|"saw"|"noise",
+//            "hold": s, "release": s, "gain": g, and optionally "start": s,
+//            "freq": Hz, "to": Hz (an exponential sweep), "lowpass": Hz,
+//            "attack": s (0.002) }   (no decay, full sustain)
+//          or { "include": "<other one-off>", "start": s }: its notes, later
+//   track  { "bpm", "bars", "beatsPerChord", "chords": [[midi, ...], ...],
+//            "peak": 0.7, and the parts, each optional:
+//            "pad":   { "wave", "gain", "lowpass", "envelope": {attack, decay, sustain, release} },
+//            "stabs": { "steps", "wave", "gain", "lowpass" },
+//            "arp":   { "steps", "gain" },
+//            "bass":  { "steps", "wave", "gain", "lowpass", "hold" },
+//            "kick" | "snare" | "hat": { "steps", "gain" } }
+//          "steps" is a bar of 16 sixteenths, 'x' a hit and '.' a rest.
+// Every object may carry an "about" text. What rings past the end of a loop
+// is folded onto its start. A bad recipe gives an error naming the file, the
+// JSON path and the problem.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +33,7 @@
 namespace vx {
 
 struct AudioClip;
+class World;
 
 namespace synth {
 
@@ -76,12 +86,12 @@ private:
 // Frequency of a MIDI note number (69 = A4 = 440 Hz).
 float midiToHz(float note);
 
-// The names make() knows (without the "synth:" prefix).
-const std::vector<std::string>& clipNames();
-// The named clip, built on first use and then shared by the whole process
-// (the recipes are fixed, so every world would build the same samples); null
-// with `error` set for an unknown name. Main thread only.
-std::shared_ptr<const AudioClip> make(std::string_view name, std::string& error);
+// The clip names the world's recipe file lists (without the "synth:" prefix).
+std::vector<std::string> clipNames(World& world);
+// The named clip from the world's recipe file, built on first use and then
+// shared by every world that reads the same file; null with `error` set for
+// an unknown name or a bad recipe. Safe to call from several threads.
+std::shared_ptr<const AudioClip> make(World& world, std::string_view name, std::string& error);
 
 }  // namespace synth
 }  // namespace vx

@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
-#include "platform/prefs/prefs.h"
 #include "platform/tasks/scheduler.h"
 
 namespace vx {
@@ -32,13 +31,6 @@ World::~World() {
             }
         services_.pop_back();
     }
-}
-
-Prefs& World::prefs() {
-    if (!prefs_)
-        prefs_ = std::make_unique<Prefs>(options_.prefsDir,
-                                         options_.writePrefs ? Prefs::Access::ReadWrite : Prefs::Access::ReadOnly);
-    return *prefs_;
 }
 
 // ---------------------------------------------------------------------------
@@ -467,27 +459,43 @@ std::size_t World::objectCount() const {
 // ---------------------------------------------------------------------------
 // Scenes
 
+const nlohmann::json& World::settings(std::string_view file) {
+    auto it = settings_.find(std::string(file));
+    if (it != settings_.end()) return *it->second;
+    auto doc = std::make_unique<nlohmann::json>();
+    const std::filesystem::path path = options_.assetDir / file;
+    if (std::ifstream in(path); in) {
+        try {
+            *doc = nlohmann::json::parse(in);
+        } catch (const std::exception& e) {
+            log::error(path.string() + ": " + e.what());
+            *doc = nullptr;
+        }
+    }
+    return *settings_.emplace(std::string(file), std::move(doc)).first->second;
+}
+
 namespace {
-// Reads one project settings file; a missing file is no error.
-void readSettings(const std::filesystem::path& file, const std::function<void(const nlohmann::json&)>& use) {
-    std::ifstream in(file);
-    if (!in) return;
+// Runs `use` on a settings file that is there; a missing one is no error.
+void readSettings(World& world, std::string_view file, const std::function<void(const nlohmann::json&)>& use) {
+    const nlohmann::json& j = world.settings(file);
+    if (j.is_null()) return;
     try {
-        use(nlohmann::json::parse(in));
+        use(j);
     } catch (const std::exception& e) {
-        log::error(file.string() + ": " + e.what());
+        log::error((world.assetDir() / file).string() + ": " + e.what());
     }
 }
 }  // namespace
 
 void World::readBuildList() {
-    readSettings(options_.assetDir / "build.json", [this](const nlohmann::json& j) {
+    readSettings(*this, "build.json", [this](const nlohmann::json& j) {
         for (auto& s : j.at("scenes")) buildList_.push_back(s.get<std::string>());
     });
 }
 
 void World::readLayerNames() {
-    readSettings(options_.assetDir / "physics.json", [this](const nlohmann::json& j) {
+    readSettings(*this, "physics.json", [this](const nlohmann::json& j) {
         auto& layers = j.at("layers");
         for (std::size_t i = 0; i < layers.size() && i < LayerTable::kCount; ++i)
             if (layers[i].is_string()) layers_.setName(static_cast<int>(i), layers[i].get<std::string>());
@@ -495,7 +503,7 @@ void World::readLayerNames() {
 }
 
 void World::readTags() {
-    readSettings(options_.assetDir / "tags.json", [this](const nlohmann::json& j) {
+    readSettings(*this, "tags.json", [this](const nlohmann::json& j) {
         for (auto& t : j.at("tags")) tags_.push_back(t.get<std::string>());
     });
 }
@@ -534,10 +542,27 @@ void World::unloadScene() {
     compact();
 }
 
+World::SceneLoader& World::sceneLoader() {
+    static SceneLoader loader = nullptr;
+    return loader;
+}
+
+void World::installSceneLoader(SceneLoader loader) { sceneLoader() = loader; }
+
+void World::beginSceneLoad(std::string name) {
+    unloadScene();
+    sceneName_ = std::move(name);
+}
+
+void World::endSceneLoad() {
+    for (auto& cb : sceneLoaded) cb(sceneName_);
+}
+
 void World::applySceneLoad() {
     std::string name = std::move(pendingScene_);
     pendingScene_.clear();
-    loadSceneNow(name);
+    if (SceneLoader load = sceneLoader()) load(*this, name);
+    else log::error("cannot load scene \"" + name + "\": no scene loader is installed");
 }
 
 }  // namespace vx

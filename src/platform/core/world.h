@@ -26,6 +26,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/core/layers.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
@@ -35,15 +37,10 @@
 namespace vx {
 
 class Scheduler;
-class Prefs;
-template <class T>
-struct Asset;
-struct TemplateData;
-using Prefab = Asset<TemplateData>;
 
 struct WorldOptions {
     std::filesystem::path assetDir = VORLIX_ASSET_DIR;
-    // Empty: the per-user preference folder.
+    // The preference service's folder (empty: the per-user preference folder).
     std::filesystem::path prefsDir;
     // False: the preference store is read as found and never written back
     // (independent trials that must not depend on each other's saves).
@@ -80,7 +77,10 @@ public:
     // Whether a tag is one of the project's tags (assets/tags.json; every tag
     // counts as defined when the project lists none).
     bool isTagDefined(std::string_view tag) const;
-    Prefs& prefs();
+    // A project settings file under the asset folder ("physics.json",
+    // "build.json", ...), read and parsed once per world and kept. A missing
+    // file reads as null; a malformed one too, after one error line.
+    const nlohmann::json& settings(std::string_view file);
 
     // --- Objects -------------------------------------------------------------
     // A new, active, empty object (a root when parent is null).
@@ -99,16 +99,7 @@ public:
     // The root of `object` survives scene loads.
     void dontDestroyOnLoad(GameObject* object);
 
-    // Copies an object tree; references inside the copy point into the copy.
-    GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr);
-    GameObject* instantiate(const GameObject& original, Vec3 position, float rotation,
-                            GameObject* parent = nullptr);
-    // An instance of a template; null (and an error line) when it cannot be loaded.
-    GameObject* instantiate(const Prefab& prefab, GameObject* parent = nullptr);
-    GameObject* instantiate(const Prefab& prefab, Vec3 position, float rotation,
-                            GameObject* parent = nullptr);
-    // Loads a template from assets/resources/<path>.json and instantiates it.
-    GameObject* instantiateResource(std::string_view path, GameObject* parent = nullptr);
+    // Copies of trees and instances of templates: platform/data/scenes.h.
 
     // --- Lookups (active objects only, in creation order) --------------------
     GameObject* findWithTag(std::string_view tag) const;
@@ -137,18 +128,25 @@ public:
     // Scene names in build order, from assets/build.json (index 0 is "Start").
     const std::vector<std::string>& buildList() const { return buildList_; }
     int buildIndexOf(std::string_view name) const;
-    // Requests a load; it takes effect at the end of the frame.
+    // Requests a load; it takes effect at the end of the frame, through the
+    // installed scene loader (platform/data/scenes.h installs it; loading
+    // right away, or from JSON text, is there too).
     void loadScene(std::string_view name);
     void loadScene(int buildIndex);
-    // Loads right away (the runner uses it for the first scene; tests too).
-    bool loadSceneNow(std::string_view name);
-    // Loads a scene from JSON text (tests); `label` names it in error lines.
-    bool loadSceneFromString(std::string_view json, std::string_view label = "<string>");
     const std::string& activeSceneName() const { return sceneName_; }
     int activeSceneIndex() const { return buildIndexOf(sceneName_); }
     bool sceneLoadPending() const { return !pendingScene_.empty(); }
     // Called after every scene load with the scene's name.
     std::vector<std::function<void(const std::string&)>> sceneLoaded;
+
+    // The function that carries out requested loads, for every world of the
+    // process (installed once, at start-up, by the data layer).
+    using SceneLoader = bool (*)(World& world, std::string_view name);
+    static void installSceneLoader(SceneLoader loader);
+    // Loader use: the current scene goes (objects kept across loads stay) and
+    // `name` becomes the active scene; endSceneLoad then runs sceneLoaded.
+    void beginSceneLoad(std::string name);
+    void endSceneLoad();
 
     // --- Game state kept per world --------------------------------------------
     // The world's one value of type T, default-constructed on first use and
@@ -209,6 +207,7 @@ private:
     void compact();
     void applySceneLoad();
     void unloadScene();
+    static SceneLoader& sceneLoader();
     void readBuildList();
     void readLayerNames();
     void readTags();
@@ -224,10 +223,10 @@ private:
     Time time_;
     double fixedAccumulator_ = 0;
     std::unique_ptr<Scheduler> scheduler_;
-    std::unique_ptr<Prefs> prefs_;
     Random random_;
     LayerTable layers_;
     std::vector<std::string> tags_;
+    std::unordered_map<std::string, std::unique_ptr<nlohmann::json>> settings_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;

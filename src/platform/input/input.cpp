@@ -2,32 +2,115 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
 
 namespace vx {
 
 namespace {
 
-float keyAxis(const Input& in, Key negA, Key negB, Key posA, Key posB, Key posC = Key::Unknown) {
-    float v = 0;
-    if (in.key(negA) || in.key(negB)) v -= 1;
-    if (in.key(posA) || in.key(posB) || (posC != Key::Unknown && in.key(posC))) v += 1;
-    return v;
-}
+// Key names in the order of the enumerators.
+// clang-format off
+constexpr std::string_view kKeyNames[] = {
+    "Unknown",
+    "Escape", "Back", "Enter", "Space", "Tab", "Backspace",
+    "Left", "Right", "Up", "Down",
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+    "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
+    "Num0", "Num1", "Num2", "Num3", "Num4", "Num5", "Num6", "Num7", "Num8", "Num9",
+    "Keypad0", "Keypad1", "Keypad2", "Keypad3", "Keypad4", "Keypad5", "Keypad6", "Keypad7", "Keypad8", "Keypad9",
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "LeftShift", "RightShift", "LeftCtrl", "RightCtrl",
+};
+// clang-format on
+static_assert(std::size(kKeyNames) == static_cast<std::size_t>(Key::Count), "one name per key");
 
 float strongest(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
 
-// Which axis a name is: player (0/1) and direction (0 x, 1 y); -1 if none.
-int axisSlot(std::string_view name) {
-    if (name == "Horizontal") return 0;
-    if (name == "Vertical") return 1;
-    if (name == "Horizontal2") return 2;
-    if (name == "Vertical2") return 3;
-    return -1;
-}
-
 }  // namespace
 
-Input::Input(World& world) : Service(world) {}
+Key keyFromName(std::string_view name) {
+    for (std::size_t i = 1; i < std::size(kKeyNames); ++i)
+        if (kKeyNames[i] == name) return static_cast<Key>(i);
+    return Key::Unknown;
+}
+
+std::string_view keyName(Key key) {
+    const auto i = static_cast<std::size_t>(key);
+    return i < std::size(kKeyNames) ? kKeyNames[i] : kKeyNames[0];
+}
+
+Input::Input(World& world) : Service(world) { readBindings(); }
+
+void Input::readBindings() {
+    const nlohmann::json& doc = world().settings("input.json");
+    if (doc.is_null()) return;
+    const std::string file = "input.json";
+    auto axes = doc.is_object() ? doc.find("axes") : doc.end();
+    if (!doc.is_object() || axes == doc.end() || !axes->is_object()) {
+        log::error(file + ": /axes: expected an object of axis bindings");
+        return;
+    }
+    for (const auto& [name, entry] : axes->items()) {
+        const std::string where = file + ": /axes/" + name;
+        if (!entry.is_object()) {
+            log::error(where + ": expected an object with \"negative\", \"positive\", \"pad\", \"padAxis\"");
+            continue;
+        }
+        AxisBinding b;
+        b.name = name;
+        bool ok = true;
+        for (const char* side : {"negative", "positive"}) {
+            auto keys = entry.find(side);
+            if (keys == entry.end()) continue;
+            if (!keys->is_array()) {
+                log::error(where + "/" + side + ": expected an array of key names");
+                ok = false;
+                continue;
+            }
+            for (std::size_t i = 0; i < keys->size(); ++i) {
+                const auto& k = (*keys)[i];
+                const Key key = k.is_string() ? keyFromName(k.get<std::string>()) : Key::Unknown;
+                if (key == Key::Unknown) {
+                    log::error(where + "/" + side + "/" + std::to_string(i) + ": unknown key " + k.dump());
+                    ok = false;
+                    continue;
+                }
+                (std::string_view(side) == "negative" ? b.negative : b.positive).push_back(key);
+            }
+        }
+        if (auto pad = entry.find("pad"); pad != entry.end()) {
+            if (pad->is_number_integer() && pad->get<int>() >= 0 && pad->get<int>() < kPads) {
+                b.pad = pad->get<int>();
+            } else {
+                log::error(where + "/pad: expected a gamepad slot 0 or 1, got " + pad->dump());
+                ok = false;
+            }
+        }
+        if (auto axis = entry.find("padAxis"); axis != entry.end()) {
+            if (*axis == "x" || *axis == "y") {
+                b.padAxis = *axis == "x" ? 0 : 1;
+            } else {
+                log::error(where + "/padAxis: expected \"x\" or \"y\", got " + axis->dump());
+                ok = false;
+            }
+        }
+        if (ok) bindAxis(std::move(b));
+    }
+}
+
+void Input::bindAxis(AxisBinding binding) {
+    for (AxisBinding& b : bindings_)
+        if (b.name == binding.name) {
+            b = std::move(binding);
+            return;
+        }
+    bindings_.push_back(std::move(binding));
+}
 
 void Input::pushKey(Key key, bool down) {
     InputEvent e;
@@ -52,28 +135,21 @@ void Input::pushClick(Vec2 position) {
 }
 
 float Input::deviceAxis(std::string_view name) const {
-    const int slot = axisSlot(name);
-    if (slot < 0) return 0;
+    auto b = std::find_if(bindings_.begin(), bindings_.end(), [name](const AxisBinding& a) { return a.name == name; });
+    if (b == bindings_.end()) return 0;
+    auto anyHeld = [this](const std::vector<Key>& keys) {
+        return std::any_of(keys.begin(), keys.end(), [this](Key k) { return key(k); });
+    };
     float keys = 0;
-    switch (slot) {
-        case 0: keys = keyAxis(*this, Key::A, Key::Left, Key::D, Key::Right); break;
-        case 1: keys = keyAxis(*this, Key::S, Key::Down, Key::W, Key::Up); break;
-        case 2: keys = keyAxis(*this, Key::J, Key::Keypad4, Key::L, Key::Keypad6); break;
-        case 3:
-            keys = 0;
-            if (key(Key::K) || key(Key::Keypad5) || key(Key::Keypad2)) keys -= 1;
-            if (key(Key::I) || key(Key::Keypad8)) keys += 1;
-            break;
-    }
-    const PadState& pad = pads_[std::size_t(slot / 2)];
-    float stick = (slot % 2 == 0) ? pad.x : pad.y;
-    float dpad = 0;
-    if (slot % 2 == 0) {
-        if (pad.buttons[std::size_t(GamepadButton::DpadLeft)]) dpad -= 1;
-        if (pad.buttons[std::size_t(GamepadButton::DpadRight)]) dpad += 1;
-    } else {
-        if (pad.buttons[std::size_t(GamepadButton::DpadDown)]) dpad -= 1;
-        if (pad.buttons[std::size_t(GamepadButton::DpadUp)]) dpad += 1;
+    if (anyHeld(b->negative)) keys -= 1;
+    if (anyHeld(b->positive)) keys += 1;
+    float stick = 0, dpad = 0;
+    if (b->pad >= 0 && b->pad < kPads) {
+        const PadState& pad = pads_[std::size_t(b->pad)];
+        const bool x = b->padAxis == 0;
+        stick = x ? pad.x : pad.y;
+        if (pad.buttons[std::size_t(x ? GamepadButton::DpadLeft : GamepadButton::DpadDown)]) dpad -= 1;
+        if (pad.buttons[std::size_t(x ? GamepadButton::DpadRight : GamepadButton::DpadUp)]) dpad += 1;
     }
     return std::clamp(strongest(strongest(keys, stick), dpad), -1.0f, 1.0f);
 }
@@ -105,7 +181,8 @@ void Input::setVirtualAxis(std::string_view name, float value, const void* sourc
 }
 
 void Input::clearVirtualAxes(const void* source) {
-    for (auto& [name, list] : virtual_) std::erase_if(list, [source](const VirtualValue& v) { return v.source == source; });
+    for (auto& [name, list] : virtual_)
+        std::erase_if(list, [source](const VirtualValue& v) { return v.source == source; });
 }
 
 bool Input::gamepadButton(int pad, GamepadButton b) const {

@@ -5,14 +5,18 @@
 // straight from tests (push*). Everything pushed before a frame is seen by
 // that frame, in order.
 //
-// Axes "Horizontal", "Vertical" (player one) and "Horizontal2", "Vertical2"
-// (player two), each in [-1, 1], combine their sources; the source with the
+// Named axes, each in [-1, 1], combine their sources; the source with the
 // largest magnitude wins:
 //   virtual joysticks (setVirtualAxis, written by the on-screen joystick);
-//   keyboard: player one W A S D and the arrow keys; player two I J K L and
-//     the numeric keypad 8 4 5 6;
-//   gamepads: left stick and d-pad, the first pad player one, the second
-//     player two;
+//   keyboard and gamepad bindings from assets/input.json:
+//     { "axes": { "Horizontal": { "negative": ["A", "Left"],
+//                                 "positive": ["D", "Right"],
+//                                 "pad": 0, "padAxis": "x" }, ... } }
+//     keys by their Key names ("A", "Left", "Keypad8", ...); "pad" is the
+//     gamepad slot whose left stick and d-pad feed the axis along "padAxis"
+//     ("x" or "y"; leave "pad" out for none). A bad entry gives one error line
+//     naming the file and the JSON path, and only that entry is skipped; a
+//     missing file binds nothing;
 //   scripted values (setScriptedAxis: tests and bots).
 // The back key (backPressed) is "Escape went down this frame": the Escape key,
 // the Android back key and a gamepad's Back or B button.
@@ -32,6 +36,7 @@
 
 namespace vx {
 
+// clang-format off
 enum class Key : std::uint8_t {
     Unknown,
     Escape, Back, Enter, Space, Tab, Backspace,
@@ -43,8 +48,23 @@ enum class Key : std::uint8_t {
     LeftShift, RightShift, LeftCtrl, RightCtrl,
     Count
 };
+// clang-format on
 
 enum class GamepadButton : std::uint8_t { A, B, X, Y, Back, Start, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
+
+// The Key of a name ("A", "Left", "Keypad8", "F11", ...; the enumerator's
+// name), Key::Unknown for none; and the name of a Key.
+Key keyFromName(std::string_view name);
+std::string_view keyName(Key key);
+
+// Which keys and which gamepad stick drive one named axis.
+struct AxisBinding {
+    std::string name;
+    std::vector<Key> negative;
+    std::vector<Key> positive;
+    int pad = -1;      // gamepad slot (0 or 1); -1: no gamepad
+    int padAxis = 0;   // 0: stick x and d-pad left/right; 1: stick y and d-pad down/up
+};
 
 struct InputEvent {
     enum class Type : std::uint8_t {
@@ -85,6 +105,10 @@ public:
     void pushClick(Vec2 position);
 
     // --- Axes ----------------------------------------------------------------
+    // The axis bindings (from assets/input.json); binding a name again
+    // replaces its binding.
+    const std::vector<AxisBinding>& axisBindings() const { return bindings_; }
+    void bindAxis(AxisBinding binding);
     // Combined value of a named axis in [-1, 1]; 0 for an unknown name.
     float axis(std::string_view name) const;
     // The axis without scripted or virtual sources (keyboard and pads only).
@@ -122,6 +146,7 @@ public:
 private:
     static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
     void apply(const InputEvent& e);
+    void readBindings();
     struct PadState {
         float x = 0, y = 0;
         std::array<bool, static_cast<std::size_t>(GamepadButton::Count)> buttons{};
@@ -129,6 +154,7 @@ private:
     static constexpr int kPads = 2;
 
     std::vector<InputEvent> queue_;
+    std::vector<AxisBinding> bindings_;
     std::array<bool, static_cast<std::size_t>(Key::Count)> held_{}, down_{}, up_{};
     bool back_ = false;
     Vec2 pointer_;

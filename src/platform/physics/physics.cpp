@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -77,17 +76,10 @@ Physics::~Physics() {
 // Settings
 
 void Physics::loadSettings() {
-    std::filesystem::path file = world().assetDir() / "physics.json";
-    std::ifstream in(file);
-    if (!in) return;
-    const std::string name = file.string();
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const std::exception& e) {
-        log::error(name + ": " + e.what());
-        return;
-    }
+    // The world has read the file once (and named the layers from it).
+    const nlohmann::json& j = world().settings("physics.json");
+    if (!j.is_object()) return;
+    const std::string name = (world().assetDir() / "physics.json").string();
     if (auto it = j.find("gravity"); it != j.end()) {
         if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number())
             gravity_ = {(*it)[0].get<float>(), (*it)[1].get<float>()};

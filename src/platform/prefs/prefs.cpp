@@ -1,6 +1,7 @@
 #include "platform/prefs/prefs.h"
 
 #include "platform/core/log.h"
+#include "platform/core/world.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -262,6 +263,10 @@ Prefs::Prefs(std::filesystem::path dir, Access access)
     : file_((dir.empty() ? defaultDir() : std::move(dir)) / kFileName), access_(access) {
     load();
 }
+
+PrefsService::PrefsService(World& world)
+    : Service(world),
+      store_(world.options().prefsDir, world.options().writePrefs ? Prefs::Access::ReadWrite : Prefs::Access::ReadOnly) {}
 
 Prefs::~Prefs() {
     if (!dirty_ || readOnly()) return;

@@ -15,6 +15,9 @@
 // changes anything on disk (no save, no leftover clean-up, no corrupt file
 // moved aside): several of them may read one file at once, as the runs of a
 // parallel headless batch do.
+//
+// A world's store is a service: world.service<PrefsService>().store() opens
+// WorldOptions::prefsDir on first use and saves when the world ends.
 #pragma once
 
 #include <filesystem>
@@ -22,6 +25,8 @@
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "platform/core/service.h"
 
 namespace vx {
 
@@ -64,6 +69,16 @@ private:
     Access access_ = Access::ReadWrite;
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;
+};
+
+// The world's preference store (the folder is WorldOptions::prefsDir).
+class PrefsService : public Service {
+public:
+    explicit PrefsService(World& world);
+    Prefs& store() { return store_; }
+
+private:
+    Prefs store_;
 };
 
 }  // namespace vx
