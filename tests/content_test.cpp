@@ -129,7 +129,7 @@ TEST(Content, DeathFlingsEveryLegFlaggedPartOutwardsAlongItsDirection) {
     const char* const templates[] = {"Fighter/Player", "Fighter/Enemy", "Fighter/EnemyQuick", "Fighter/EnemyBrute"};
     // In mid-air, so that nothing outside the fighter pushes it.
     const auto load = [](World& w, const char* tmpl) {
-        return w.loadSceneFromString(std::string(R"({"objects": [
+        return vx::loadSceneFromString(w, std::string(R"({"objects": [
           {"name": "GUIManager", "components": [{"type": "GUIManager"}]},
           {"template": ")") + tmpl + R"(", "name": "F", "transform": {"position": [0, 0]}}]})");
     };

@@ -11,6 +11,7 @@
 #include "match/GUIManager.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/data/scenes.h"
 #include "platform/physics/joints.h"
 #include "platform/physics/physics.h"
 #include "platform/render/sprite_renderer.h"
