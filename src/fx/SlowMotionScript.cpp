@@ -6,6 +6,8 @@ void SlowMotionScript::_SlowOnHit() {}
 
 void SlowMotionScript::_slowOnDeath() {}
 
+void SlowMotionScript::startCamZoom() {}
+
 void SlowMotionScript::onStart() { setInstance(world(), this); }
 
 VX_COMPONENT(SlowMotionScript) {}

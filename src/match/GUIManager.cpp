@@ -30,6 +30,12 @@ GUIManager* GUIManager::inScene(vx::World& world) {
 
 void GUIManager::OnLose() {}
 
+void GUIManager::OnCompleted() {}
+
+void GUIManager::offReady() {}
+
+void GUIManager::click_Pause() {}
+
 void GUIManager::onCreate() {
     claimInstance(world(), this);
 }

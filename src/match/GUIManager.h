@@ -35,8 +35,17 @@ public:
     // (before the controller itself was created); null when there is none.
     static GUIManager* inScene(vx::World& world);
 
+    // This is the last level of its mode (set when the match starts).
+    bool endMode = false;
+
     // The lose end of the match (called 5 s after the player's death).
     void OnLose();
+    // The win end of the match (called 5 s after the last enemy's death).
+    void OnCompleted();
+    // End of the ready countdown: the game unfreezes.
+    void offReady();
+    // The pause button.
+    void click_Pause();
 
     void onAttach() override;
     void onCreate() override;

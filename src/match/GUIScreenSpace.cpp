@@ -6,6 +6,12 @@ void GUIScreenSpace::setTextOnLose() {}
 
 void GUIScreenSpace::setTextSoloMode(const std::string&) {}
 
+void GUIScreenSpace::setTextOnWin() {}
+
+void GUIScreenSpace::setTextOnWin_Lose(const std::string&) {}
+
+void GUIScreenSpace::startCountReady() {}
+
 void GUIScreenSpace::onCreate() {
     claimInstance(world(), this);
 }

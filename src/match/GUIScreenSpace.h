@@ -23,6 +23,12 @@ public:
     virtual void setTextOnLose();
     // Two-player result title for player `text`.
     virtual void setTextSoloMode(const std::string& text);
+    // Result title "WIN!".
+    virtual void setTextOnWin();
+    // Shows `text` as the result title.
+    virtual void setTextOnWin_Lose(const std::string& text);
+    // Starts the ready countdown (called by the slow-motion controller).
+    void startCountReady();
 
     void onCreate() override;
 };
