@@ -77,6 +77,7 @@ TEST(Currency, ChangesWriteTheKeyAndNotifyOnce) {
         Store s;
         vx::World w(s.options());
         prefs(w).setInt(keys::pref::Currency, c.start);
+        ASSERT_EQ(CurrencyManager::coins(w), c.start);
         int coinCalls = 0, starCalls = 0;
         CurrencyManager::onUpdate(w).add(&coinCalls, [&] { ++coinCalls; });
         CurrencyManager::onUpdateStar(w).add(&starCalls, [&] { ++starCalls; });
@@ -167,14 +168,15 @@ TEST(Currency, PopupIsOneInstanceThatSurvivesSceneLoads) {
     vx::World w(s.options());
     ASSERT_TRUE(vx::loadSceneFromString(w, sceneOf(popup("Coins")), "first"));
     w.advanceFrames(1);
-    ShowCoins* first = ShowCoins::me(w);
-    ASSERT_NE(first, nullptr);
+    vx::Ref<ShowCoins> first(ShowCoins::me(w));
+    ASSERT_TRUE(first);
     EXPECT_EQ(first->a.get(), w.find("Coins/Pop")->getComponent<vx::Animator>());
 
     // The next scene brings its own copy: the first one stays, the copy goes.
     ASSERT_TRUE(vx::loadSceneFromString(w, sceneOf(popup("Coins2")), "second"));
     w.advanceFrames(1);
-    EXPECT_EQ(ShowCoins::me(w), first);
+    ASSERT_TRUE(first) << "the pop-up went with the first scene";
+    EXPECT_EQ(ShowCoins::me(w), first.get());
     EXPECT_NE(w.find("Coins"), nullptr);
     EXPECT_EQ(w.find("Coins2"), nullptr);
 
