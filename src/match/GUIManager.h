@@ -41,7 +41,8 @@ public:
     // The lose end of the match (called 5 s after the player's death).
     void OnLose();
     // The win end of the match (called 5 s after the last enemy's death).
-    void OnCompleted();
+    // Virtual so that a stand-in can take it (the roster tests record it).
+    virtual void OnCompleted();
     // End of the ready countdown: the game unfreezes.
     void offReady();
     // The pause button.

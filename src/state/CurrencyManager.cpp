@@ -1,0 +1,55 @@
+#include "state/CurrencyManager.h"
+
+#include <algorithm>
+
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
+#include "platform/prefs/prefs.h"
+#include "state/keys.h"
+
+namespace {
+
+vx::Prefs& store(vx::World& world) { return world.service<vx::PrefsService>().store(); }
+
+int read(vx::World& world, int& cache, std::string_view key) {
+    if (cache < 0) cache = store(world).getInt(key, 0);
+    return cache;
+}
+
+void write(vx::World& world, int& cache, std::string_view key, const Notifications& subscribers, int value) {
+    cache = value;
+    store(world).setInt(key, value);
+    subscribers();
+}
+
+}  // namespace
+
+CurrencyManager::Counters& CurrencyManager::of(vx::World& world) { return world.state<Counters>(); }
+
+int CurrencyManager::coins(vx::World& world) { return read(world, of(world)._coins, keys::pref::Currency); }
+
+void CurrencyManager::setCoins(vx::World& world, int value) {
+    Counters& c = of(world);
+    write(world, c._coins, keys::pref::Currency, c.onUpdate, value);
+}
+
+void CurrencyManager::AddCoins(vx::World& world, int amount) { setCoins(world, coins(world) + amount); }
+
+void CurrencyManager::ConsumeCoins(vx::World& world, int amount) {
+    setCoins(world, std::max(coins(world) - amount, 0));
+}
+
+int CurrencyManager::stars(vx::World& world) { return read(world, of(world)._stars, keys::pref::Stars); }
+
+void CurrencyManager::setStars(vx::World& world, int value) {
+    Counters& c = of(world);
+    write(world, c._stars, keys::pref::Stars, c.onUpdateStar, value);
+}
+
+void CurrencyManager::AddStars(vx::World& world, int amount) { setStars(world, stars(world) + amount); }
+
+void CurrencyManager::ConsumeStars(vx::World& world, int amount) {
+    setStars(world, std::max(stars(world) - amount, 0));
+}
+
+VX_COMPONENT(CurrencyManager) {}
