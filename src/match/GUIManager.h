@@ -42,10 +42,11 @@ public:
     void OnLose();
     // The win end of the match (called 5 s after the last enemy's death).
     void OnCompleted();
-    // End of the ready countdown: the game unfreezes.
-    void offReady();
+    // End of the ready countdown: the game unfreezes. Virtual, as is the
+    // pause, so that a stand-in can take them (the HUD tests record them).
+    virtual void offReady();
     // The pause button.
-    void click_Pause();
+    virtual void click_Pause();
 
     void onAttach() override;
     void onCreate() override;
