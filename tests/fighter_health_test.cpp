@@ -138,6 +138,8 @@ TEST(Health, PlayerDeathLosesUnlessTheMatchIsWon) {
         SCOPED_TRACE(won);
         Scene s({guiManager(), fighter(Rig{}), hud()});
         s.frames(1);
+        // The match is under way: the countdown's end has shown the pause button.
+        s.obj("HUD/Pause")->setActive(true);
         BadLogic::of(s.world).win = won;
         HealthScript* h = s.health("P");
         h->changeHealth(10);

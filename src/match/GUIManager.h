@@ -41,12 +41,13 @@ public:
     // The lose end of the match (called 5 s after the player's death).
     void OnLose();
     // The win end of the match (called 5 s after the last enemy's death).
-    // Virtual so that a stand-in can take it (the roster tests record it).
+    // The win, ready and pause operations are virtual so that a stand-in can
+    // take them (the roster and HUD tests record them).
     virtual void OnCompleted();
     // End of the ready countdown: the game unfreezes.
-    void offReady();
+    virtual void offReady();
     // The pause button.
-    void click_Pause();
+    virtual void click_Pause();
 
     void onAttach() override;
     void onCreate() override;

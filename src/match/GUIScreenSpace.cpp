@@ -1,22 +1,107 @@
 #include "match/GUIScreenSpace.h"
 
+#include "fx/SlowMotionScript.h"
+#include "match/CountdownReadyEffect.h"
+#include "match/GUIManager.h"
+#include "match/MusicManager.h"
+#include "platform/core/world.h"
 #include "platform/data/registry.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/ui_event.h"
+#include "state/BadLogic.h"
 
-void GUIScreenSpace::setTextOnLose() {}
+namespace {
+void show(const vx::Ref<vx::GameObject>& o, bool active) {
+    if (vx::GameObject* g = o.get()) g->setActive(active);
+}
+}  // namespace
 
-void GUIScreenSpace::setTextSoloMode(const std::string&) {}
+void GUIScreenSpace::setTextOnLose() { setTextOnWin_Lose("LOSE!"); }
 
-void GUIScreenSpace::setTextOnWin() {}
+void GUIScreenSpace::setTextSoloMode(const std::string& text) { setTextOnWin_Lose("Player " + text + " win !"); }
 
-void GUIScreenSpace::setTextOnWin_Lose(const std::string&) {}
+void GUIScreenSpace::setTextOnWin() { setTextOnWin_Lose("WIN!"); }
 
-void GUIScreenSpace::startCountReady() {}
+void GUIScreenSpace::setTextOnCompletedMode(const std::string& nameMode) { setTextOnWin_Lose(nameMode); }
+
+void GUIScreenSpace::setTextOnWin_Lose(const std::string& text) {
+    if (CountdownReadyEffect* title = panelWin_Lose.get()) title->setText(text);
+}
+
+void GUIScreenSpace::clickPause() {
+    if (GUIManager* g = GUIManager::Instance(world())) g->click_Pause();
+}
+
+void GUIScreenSpace::setTextTime(int time) {
+    if (vx::Text* t = txtTime.get()) t->text = ToTime(time);
+}
+
+std::string GUIScreenSpace::ToTime(int time) { return std::to_string(time / 60) + ":" + std::to_string(time % 60); }
+
+bool GUIScreenSpace::checkCompleteInSeconds(int value) const { return timer <= static_cast<float>(value); }
+
+void GUIScreenSpace::startCountReady() {
+    if (CountdownReadyEffect* c = countdownready.get()) c->gameObject().setActive(true);
+    show(GUIPlay, true);
+    if (twoPlayer) show(CanvasPlayerSecond, true);
+    startTask(delayCountdown());
+}
+
+vx::Task GUIScreenSpace::delayCountdown() {
+    // Real time: the match stays frozen (time scale 0) until offReady.
+    for (const char* text : {"3", "2", "1", "GO!"}) {
+        if (CountdownReadyEffect* c = countdownready.get()) c->setText(text);
+        co_await vx::waitRealSeconds(1);
+    }
+    if (MusicManager* m = MusicManager::Instance(world())) m->playClipBG();
+    if (SlowMotionScript* s = SlowMotionScript::Instance(world())) s->camstart = false;
+    if (CountdownReadyEffect* c = countdownready.get()) {
+        if (vx::Text* label = c->txtNumber.get()) label->gameObject().setActive(false);
+        c->gameObject().setActive(false);
+    }
+    if (GUIManager* g = GUIManager::Instance(world())) g->offReady();
+    show(btnPause, true);
+}
+
+void GUIScreenSpace::changeToLeft(bool state) {
+    if (!canvasJoyLeft) return;
+    show(canvasJoyLeft, state);
+    show(canvasJoyRight, !state);
+}
 
 void GUIScreenSpace::onCreate() {
     claimInstance(world(), this);
+    timer = 0;
+    show(GUIPlay, false);
+    twoPlayer = static_cast<bool>(CanvasPlayerSecond);
+    show(btnPause, false);
+}
+
+void GUIScreenSpace::onStart() {
+    endLessMode = GUIManager::flags(world()).EndlessMode;
+    const bool right = world().service<vx::PrefsService>().store().getInt("JOY_LEFT") == 1;
+    show(canvasJoyLeft, !right);
+    show(canvasJoyRight, right);
+}
+
+void GUIScreenSpace::onUpdate() {
+    if (endLessMode) return;
+    const BadLogic& logic = BadLogic::of(world());
+    if (logic.win || logic.lose || logic.pause) return;
+    timer += world().time().deltaTime();
+    setTextTime(static_cast<int>(timer));
 }
 
 VX_COMPONENT(GUIScreenSpace) {
+    t.field("txtTime", &GUIScreenSpace::txtTime);
+    t.field("countdownready", &GUIScreenSpace::countdownready);
+    t.field("panelWin_Lose", &GUIScreenSpace::panelWin_Lose);
     t.field("GUIPlay", &GUIScreenSpace::GUIPlay);
     t.field("btnPause", &GUIScreenSpace::btnPause);
+    t.field("CanvasPlayerSecond", &GUIScreenSpace::CanvasPlayerSecond);
+    t.field("txtTitleTime", &GUIScreenSpace::txtTitleTime);
+    t.field("canvasJoyLeft", &GUIScreenSpace::canvasJoyLeft);
+    t.field("canvasJoyRight", &GUIScreenSpace::canvasJoyRight);
 }
+VX_UI_METHOD(GUIScreenSpace, clickPause);
