@@ -183,7 +183,9 @@ TEST(Hud, TimerRunsOnScaledTimeUntilTheMatchStopsIt) {
         if (c.stop == Stop::Pause) logic.pause = true;
         if (c.stop != Stop::None) h.world->advanceSeconds(10);
         EXPECT_NEAR(hud->timer, c.timer, 0.02f);
-        if (c.label) EXPECT_EQ(h.text("HUD/Time")->text, c.label);
+        if (c.label) {
+            EXPECT_EQ(h.text("HUD/Time")->text, c.label);
+        }
     }
 
     // A pause lifted lets the timer go on from where it stopped.
