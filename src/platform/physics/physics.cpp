@@ -9,6 +9,8 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/data/codec.h"
+#include "platform/data/loader.h"
 #include "platform/physics/b2_glue.h"
 
 namespace vx {
@@ -81,23 +83,33 @@ void Physics::loadSettings() {
     std::ifstream in(file);
     if (!in) return;
     const std::string name = file.string();
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const std::exception& e) {
-        log::error(name + ": " + e.what());
+    std::string problem;
+    if (!loader::parseFile(text, j, problem)) {
+        log::error(name + ": " + problem);
+        return;
+    }
+    if (!j.is_object()) {
+        log::error(name + ": expected an object of settings");
         return;
     }
     if (auto it = j.find("gravity"); it != j.end()) {
-        if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number())
-            gravity_ = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+        float g[2];
+        if (it->is_array() && it->size() == 2 && jsonToFloat((*it)[0], g[0], problem) &&
+            jsonToFloat((*it)[1], g[1], problem))
+            gravity_ = {g[0], g[1]};
         else
-            log::error(name + ": /gravity: expected [x, y]");
+            log::error(name + ": /gravity: expected [x, y] of finite numbers");
     }
-    if (auto it = j.find("velocityIterations"); it != j.end() && it->is_number_integer())
-        velocityIterations_ = std::max(1, it->get<int>());
-    if (auto it = j.find("positionIterations"); it != j.end() && it->is_number_integer())
-        positionIterations_ = std::max(1, it->get<int>());
+    for (auto [key, target] : {std::pair{"velocityIterations", &velocityIterations_},
+                               std::pair{"positionIterations", &positionIterations_}}) {
+        auto it = j.find(key);
+        if (it == j.end()) continue;
+        long long n = 0;
+        if (jsonToInteger(*it, 1, 1000, n, problem)) *target = static_cast<int>(n);
+        else log::error(name + ": /" + key + ": expected a whole number 1..1000");
+    }
     if (auto it = j.find("collideAll"); it != j.end()) {
         if (it->is_boolean()) std::fill(std::begin(matrix_), std::end(matrix_), it->get<bool>() ? kAllLayers : 0u);
         else log::error(name + ": /collideAll: expected true or false");
@@ -142,6 +154,11 @@ void Physics::loadSettings() {
 }
 
 void Physics::setGravity(Vec2 g) {
+    if (!isFinite(g)) {
+        if (!gravityRefused_) log::error("Physics::setGravity: refused a value that is not a finite number (logged once)");
+        gravityRefused_ = true;
+        return;
+    }
     gravity_ = g;
     world_->SetGravity(toB2(g));
     for (RigidBody* rb : bodies_)
@@ -385,6 +402,9 @@ void Physics::teleport(RigidBody& rb) {
     if (!b) return;
     const Transform& t = rb.gameObject().transform();
     Vec2 p = t.position().xy();
+    // A pose that is not finite stays out of Box2D; the body keeps its own
+    // (and writes it back to the transform after the next step).
+    if (!finiteOrRefuse(rb, rb.refused_, RigidBody::kTransform, "RigidBody (its transform)", p, t.rotation())) return;
     float oldAngle = b->GetAngle();
     float delta = wrapAngle(t.rotation() - oldAngle * kRad2Deg);
     Vec2 d = p - fromB2(b->GetPosition());
@@ -440,7 +460,11 @@ void Physics::transformWritten(GameObject& object) {
                     attachCollider(*c);
                 } else if (c->staticBody_) {
                     const Transform& t = o->transform();
-                    c->staticBody_->SetTransform(toB2(t.position().xy()), t.rotation() * kDeg2Rad);
+                    const Vec2 p = t.position().xy();
+                    if (!finiteOrRefuse(*c, c->refused_, Collider::kTransform, "Collider (its transform)", p,
+                                        t.rotation()))
+                        continue;
+                    c->staticBody_->SetTransform(toB2(p), t.rotation() * kDeg2Rad);
                     if (placementChanged(*c, c->staticBody_)) rebuildFixture(*c);
                 } else if (placementChanged(*c, c->fixture_->GetBody())) {
                     rebuildFixture(*c);
