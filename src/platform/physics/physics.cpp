@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -53,6 +54,8 @@ std::uint64_t pairKey(const Collider& a, const Collider& b) {
 }
 
 int clampLayer(int layer) { return layer >= 0 && layer < 32 ? layer : 0; }
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();  // "not finite", for a refusal's log line
 
 }  // namespace
 
@@ -446,6 +449,27 @@ void Physics::transformWritten(GameObject& object) {
         walk_.pop_back();
         if (!o->activeInHierarchy()) continue;
         const auto& comps = o->components();
+        // A pose that is not finite moves nothing: the bodies keep theirs (and
+        // write them back after the next step), the shapes stay as built.
+        // Logged once, on the object's body or else its first collider; the
+        // objects below cannot be placed either.
+        const Transform& t = o->transform();
+        if (!isFinite(t.position().xy()) || !isFinite(t.rotation())) {
+            Component* owner = nullptr;
+            for (auto& comp : comps)
+                if (dynamic_cast<RigidBody*>(comp.get()) || (!owner && dynamic_cast<Collider*>(comp.get())))
+                    owner = comp.get();
+            if (auto* rb = dynamic_cast<RigidBody*>(owner)) {
+                finiteOrRefuse(*rb, rb->refused_, RigidBody::kTransform, "RigidBody (its transform)", kNaN);
+                continue;
+            }
+            if (auto* c = dynamic_cast<Collider*>(owner)) {
+                finiteOrRefuse(*c, c->refused_, Collider::kTransform, "Collider (its transform)", kNaN);
+                continue;
+            }
+            for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) walk_.push_back(*it);
+            continue;
+        }
         for (auto& comp : comps)
             if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->body_) {
                 int depth = 0;
