@@ -11,6 +11,7 @@
 #include "platform/data/loader.h"
 #include "platform/data/registry.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/ui_event.h"
 #include "support/recorder.h"
 #include "support/scratch.h"
 
@@ -34,6 +35,7 @@ struct Kinds : Component {
     std::vector<float> list;
     std::vector<Ref<GameObject>> refs;
     Ref<Recorder> rec;
+    void setI(int n) { i = n; }
 };
 VX_ENUM(Kinds::Mode, {{"Off", 0}, {"Slow", 1}, {"Fast", 2}});
 VX_COMPONENT(Kinds) {
@@ -50,6 +52,7 @@ VX_COMPONENT(Kinds) {
     t.field("refs", &Kinds::refs);
     t.field("rec", &Kinds::rec);
 }
+VX_UI_METHOD(Kinds, setI);
 
 // Error lines of one load, and a temporary asset folder with templates.
 struct ErrorLines : vxtest::LogCapture {
@@ -283,6 +286,13 @@ TEST(Loader, NumbersThatDoNotFitAndDeepNestingFailOnlyTheirPiece) {
         {"field value nested 20000 levels",
          R"({"name": "X", "components": [{"type": "Kinds", "list": )" + nested(20000, "[", "1", "]") + "}]}",
          "/objects/1/components/0/list/0: expected a number, got array"},
+        {"UI binding argument beyond int",
+         R"({"name": "X", "components": [{"type": "Button", "onClick": [{"target": "Good", "method": "Kinds.setI",
+            "arg": 1e20}]}]})",
+         "/objects/1/components/0/onClick/0/arg: number out of range"},
+        {"reference form nested 20000 levels (kept until references resolve)",
+         R"({"name": "X", "components": [{"type": "Kinds", "rec": {"$path": )" + nested(20000, "[", "0", "]") + "}}]}",
+         "/objects/1/components/0/rec: expected an object path or null, got object"},
         {"objects nested through a template past the limit",
          nested(30, R"({"name": "P", "children": [)", R"({"template": "Deep"})", "]}"),
          "/children/0/children/0: objects nested deeper than 64 levels"},
