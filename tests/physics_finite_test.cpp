@@ -62,6 +62,7 @@ TEST(PhysicsFinite, NonFiniteValuesAreRefusedOnceAndBodiesStayFinite) {
         {"circle radius", [&](World& w) { get<CircleCollider>(w, "B")->setRadius(kInf); }},
         {"collider offset", [&](World& w) { get<CircleCollider>(w, "B")->setOffset({kNaN, 0}); }},
         {"box size", [&](World& w) { get<BoxCollider>(w, "A")->setSize({1, kInf}); }},
+        {"shape that overflows in the world", [&](World& w) { w.find("A")->transform().setLocalScale({1e20f, 1e20f, 1}); }},
         {"friction", [&](World& w) { get<BoxCollider>(w, "A")->setFriction(kNaN); }},
         {"joint anchor", [&](World& w) { get<FixedJoint>(w, "B")->setAnchor({kInf, 0}); }},
         {"joint frequency", [&](World& w) { get<FixedJoint>(w, "B")->setFrequency(kInf); }},
