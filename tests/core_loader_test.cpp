@@ -10,6 +10,9 @@
 #include "platform/core/log.h"
 #include "platform/data/loader.h"
 #include "platform/data/scenes.h"
+#include "platform/data/registry.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/ui_event.h"
 #include "support/recorder.h"
 #include "support/scratch.h"
 
@@ -33,6 +36,7 @@ struct Kinds : Component {
     std::vector<float> list;
     std::vector<Ref<GameObject>> refs;
     Ref<Recorder> rec;
+    void setI(int n) { i = n; }
 };
 VX_ENUM(Kinds::Mode, {{"Off", 0}, {"Slow", 1}, {"Fast", 2}});
 VX_COMPONENT(Kinds) {
@@ -49,6 +53,7 @@ VX_COMPONENT(Kinds) {
     t.field("refs", &Kinds::refs);
     t.field("rec", &Kinds::rec);
 }
+VX_UI_METHOD(Kinds, setI);
 
 // Error lines of one load, and a temporary asset folder with templates.
 struct ErrorLines : vxtest::LogCapture {
@@ -218,4 +223,198 @@ TEST(Loader, SchemaIsUpToDateWithTheRegistry) {
         EXPECT_EQ(committed["$defs"][name], def) << name << " differs from the committed schema";
     }
     EXPECT_EQ(committed, generated);
+}
+
+namespace {
+
+// A JSON text nested `levels` deep: `open` repeated, `leaf`, then `close`.
+std::string nested(int levels, const std::string& open, const std::string& leaf, const std::string& close) {
+    std::string s;
+    for (int i = 0; i < levels; ++i) s += open;
+    s += leaf;
+    for (int i = 0; i < levels; ++i) s += close;
+    return s;
+}
+
+}  // namespace
+
+TEST(Loader, NumbersThatDoNotFitAndDeepNestingFailOnlyTheirPiece) {
+    // Every scene holds a falling body "Good" next to the broken piece: the
+    // piece gives one error line, the rest loads and the simulation runs.
+    Assets a;
+    a.write("resources/Fighter.json", R"({"name": "Fighter", "transform": {"position": [-1e308, 0]},
+        "components": [{"type": "RigidBody"}, {"type": "BoxCollider"}]})");
+    a.write("resources/Box.json", R"({"name": "Box", "components": [{"type": "RigidBody"}]})");
+    a.write("resources/Deep.json", R"({"name": "D0", "children": [)" +
+                                       nested(39, R"({"name": "D", "children": [)", R"({"name": "Leaf"})", "]}") + "]}");
+    struct Case {
+        const char* what;
+        std::string piece;        // one more entry of "objects"
+        const char* expectInLine;
+    };
+    std::vector<Case> table = {
+        {"float beyond float's range", R"({"name": "X", "components": [{"type": "Kinds", "f": 1e39}]})",
+         "/objects/1/components/0/f: number out of range: 1e+39"},
+        {"position that overflows a float on a body",
+         R"({"name": "X", "transform": {"position": [0, -1e308]}, "components": [{"type": "RigidBody"}]})",
+         "/objects/1/transform/position: number out of range: -1e+308 at index 1"},
+        {"template whose body sits at -1e308", R"({"template": "Fighter"})",
+         "resources/Fighter.json: /transform/position: number out of range"},
+        {"scale beyond float's range", R"({"name": "X", "transform": {"scale": 1e39}})",
+         "/objects/1/transform/scale: number out of range"},
+        {"NaN as a string", R"({"name": "X", "components": [{"type": "Kinds", "v2": ["NaN", 0]}]})",
+         "/objects/1/components/0/v2: expected a number, got string at index 0"},
+        {"int given 1e20", R"({"name": "X", "components": [{"type": "Kinds", "i": 1e20}]})",
+         "/objects/1/components/0/i: number out of range"},
+        {"int beyond int's range", R"({"name": "X", "components": [{"type": "Kinds", "i": 4294967301}]})",
+         "/objects/1/components/0/i: number out of range"},
+        {"int given a fraction", R"({"name": "X", "components": [{"type": "Kinds", "i": 3.5}]})",
+         "/objects/1/components/0/i: expected a whole number, got 3.5"},
+        {"enum number without a name", R"({"name": "X", "components": [{"type": "Kinds", "mode": 7}]})",
+         "/objects/1/components/0/mode: no value numbered 7"},
+        {"colour byte that wraps to a byte", R"({"name": "X", "components": [{"type": "Kinds", "c32": [4294967301, 0, 0]}]})",
+         "/objects/1/components/0/c32: expected an integer 0..255 at index 0"},
+        {"layer that wraps to a layer", R"({"name": "X", "layer": 4294967296})",
+         "/objects/1/layer: expected a layer name or a number 0..31"},
+        {"override index beyond int", R"({"template": "Box", "overrides": {":RigidBody#99999999999999999999.mass": 2}})",
+         "/objects/1/overrides/:RigidBody#99999999999999999999.mass: bad component index"},
+        {"copy-only reference form in a file",
+         R"({"name": "X", "components": [{"type": "Kinds", "rec": {"$path": ["x"]}}]})",
+         "/objects/1/components/0/rec: expected an object path or null, got object"},
+        {"children nested 20000 levels",
+         R"({"name": "X", "children": [)" + nested(20000, R"({"children": [)", "{}", "]}") + "]}",
+         ": expected an object, got a value nested deeper than 128 levels"},
+        {"field value nested 20000 levels",
+         R"({"name": "X", "components": [{"type": "Kinds", "list": )" + nested(20000, "[", "1", "]") + "}]}",
+         "/objects/1/components/0/list/0: expected a number, got array"},
+        {"UI binding argument beyond int",
+         R"({"name": "X", "components": [{"type": "Button", "onClick": [{"target": "Good", "method": "Kinds.setI",
+            "arg": 1e20}]}]})",
+         "/objects/1/components/0/onClick/0/arg: number out of range"},
+        {"reference form nested 20000 levels (kept until references resolve)",
+         R"({"name": "X", "components": [{"type": "Kinds", "rec": {"$path": )" + nested(20000, "[", "0", "]") + "}}]}",
+         "/objects/1/components/0/rec: expected an object path or null, got object"},
+        {"objects nested through a template past the limit",
+         nested(30, R"({"name": "P", "children": [)", R"({"template": "Deep"})", "]}"),
+         "/children/0/children/0: objects nested deeper than 64 levels"},
+    };
+    for (auto& c : table) {
+        SCOPED_TRACE(c.what);
+        World w(a.options());
+        ErrorLines errors;
+        std::string scene = R"({"objects": [{"name": "Good", "components": [{"type": "RigidBody"}, {"type": "BoxCollider"}]},
+            )" + c.piece + "]}";
+        ASSERT_TRUE(vx::loadSceneFromString(w, scene, "scene.json"));
+        ASSERT_EQ(errors.lines.size(), 1u) << (errors.lines.empty() ? "" : errors.lines[0]);
+        EXPECT_NE(errors.lines[0].find(c.expectInLine), std::string::npos) << errors.lines[0];
+        GameObject* good = w.find("Good");
+        ASSERT_NE(good, nullptr);
+        for (int i = 0; i < 10; ++i) w.frame(0.02f);
+        EXPECT_LT(good->transform().position().y, -0.01f) << "frames advance";
+        EXPECT_TRUE(w.findObjectsOfType<Kinds>().empty()) << "the broken component is skipped";
+    }
+}
+
+TEST(Loader, WholeNumbersAndNestingWithinTheLimitsAreTaken) {
+    World w;
+    ErrorLines errors;
+    // 63 levels of objects: the deepest sits 126 JSON levels down.
+    std::string chain = nested(62, R"({"name": "C", "children": [)", R"({"name": "Leaf"})", "]}");
+    ASSERT_TRUE(vx::loadSceneFromString(w, R"({"objects": [{"name": "K", "layer": 31.0,
+        "components": [{"type": "Kinds", "i": -2147483648, "mode": 2.0, "f": -3.4e38, "c32": [255.0, 0, 0]}]},
+        )" + chain + "]}"));
+    EXPECT_TRUE(errors.lines.empty()) << errors.lines[0];
+    auto kinds = w.findObjectsOfType<Kinds>();
+    ASSERT_EQ(kinds.size(), 1u);
+    EXPECT_EQ(kinds[0]->i, -2147483647 - 1);
+    EXPECT_EQ(kinds[0]->mode, Kinds::Mode::Fast);
+    EXPECT_EQ(kinds[0]->f, -3.4e38f);
+    EXPECT_EQ(kinds[0]->c32.r, 255);
+    EXPECT_EQ(w.find("K")->layer(), 31);
+    std::string leafPath = "C";
+    for (int i = 1; i < 62; ++i) leafPath += "/C";
+    EXPECT_NE(w.find(leafPath + "/Leaf"), nullptr);
+}
+
+TEST(Loader, NumberBeyondDoubleFailsTheFileAndTheSceneRunsOn) {
+    World w;
+    ErrorLines errors;
+    ASSERT_TRUE(vx::loadSceneFromString(w, R"({"objects": [{"name": "Good", "components": [{"type": "RigidBody"}]}]})"));
+    EXPECT_FALSE(vx::loadSceneFromString(w, R"({"objects": [{"name": "X", "transform": {"position": [1e400, 0]}}]})",
+                                       "huge.json"));
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_EQ(errors.lines[0].rfind("huge.json: malformed JSON", 0), 0u) << errors.lines[0];
+    for (int i = 0; i < 10; ++i) w.frame(0.02f);
+    ASSERT_NE(w.find("Good"), nullptr) << "the running scene stays";
+    EXPECT_LT(w.find("Good")->transform().position().y, -0.01f);
+}
+
+TEST(Loader, RegistryRefusesNamesAFileCannotUse) {
+    TypeInfo info;
+    info.name = "Probe";
+    TypeBuilder<Kinds> b(info);
+    EXPECT_THROW(b.field("type", &Kinds::i), std::invalid_argument) << "names the component";
+    EXPECT_THROW(b.field("enabled", &Kinds::b), std::invalid_argument) << "switches the component";
+    b.field("f", &Kinds::f);
+    EXPECT_THROW(b.field("f", &Kinds::list), std::invalid_argument)
+        << "a second field of the same name";
+    EXPECT_EQ(info.fields.size(), 1u);
+    auto create = [] { return std::unique_ptr<Component>(new Kinds()); };
+    for (const char* bad : {"Kinds", "A:B", "A.B", "A#1", ""})
+        EXPECT_THROW(Registry::instance().add(bad, std::type_index(typeid(Kinds)), create), std::invalid_argument)
+            << bad;
+    EXPECT_EQ(Registry::instance().find("Kinds")->fields.size(), 12u) << "the registered type is untouched";
+    for (const TypeInfo* t : Registry::instance().all())
+        for (auto& f : t->fields) EXPECT_FALSE(isReservedComponentKey(f.name)) << t->name << "." << f.name;
+}
+
+TEST(Loader, CopiedTreesKeepImageFillAndEveryDefault) {
+    World w;
+    ErrorLines errors;
+    ASSERT_TRUE(vx::loadSceneFromString(w, R"({"objects": [{"name": "Bar", "components": [{"type": "RectTransform"},
+        {"type": "Image", "fillType": "Filled", "fillMethod": "Vertical", "fillAmount": 0.25}]}]})"));
+    auto* image = w.find("Bar")->getComponent<Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->type, Image::Type::Filled) << "the file sets the fill kind";
+    EXPECT_EQ(loader::writeTree(*w.find("Bar"))["components"][1]["type"], "Image");
+    GameObject* copy = vx::instantiate(w, *w.find("Bar"));
+    ASSERT_NE(copy, nullptr);
+    auto* copied = copy->getComponent<Image>();
+    ASSERT_NE(copied, nullptr) << "the copy keeps its image";
+    EXPECT_EQ(copied->type, Image::Type::Filled);
+    EXPECT_EQ(copied->fillMethod, Image::FillMethod::Vertical);
+    EXPECT_EQ(copied->fillAmount, 0.25f);
+
+    // Every registered component copies with its default values, so what
+    // the writer writes (infinite break forces, for one) the reader takes.
+    for (const TypeInfo* t : Registry::instance().all()) {
+        SCOPED_TRACE(t->name);
+        GameObject* o = w.createObject("Holder");
+        o->attach(Registry::instance().create(*t));
+        GameObject* c = vx::instantiate(w, *o);
+        ASSERT_NE(c, nullptr);
+        bool found = false;
+        for (auto& comp : c->components()) found = found || Registry::instance().typeOf(*comp) == t;
+        EXPECT_TRUE(found);
+        w.destroyImmediate(o);
+        w.destroyImmediate(c);
+    }
+    EXPECT_TRUE(errors.lines.empty()) << errors.lines[0];
+}
+
+TEST(Loader, ShippedScenesAndTemplatesValidateAgainstTheSchema) {
+    // A real JSON Schema validator (Debian's python3-jsonschema) over every
+    // scene and template the game and the tests ship.
+    std::string root = std::string(VORLIX_ASSET_DIR) + "/..";
+    std::string validate = "/usr/bin/python3 " + root + "/scripts/validate-scenes " + VORLIX_ASSET_DIR +
+                           "/schema/scene.schema.json ";
+    std::string files = std::string(VORLIX_ASSET_DIR) + "/scenes " + VORLIX_ASSET_DIR + "/resources " +
+                        VORLIX_TEST_DIR + "/fighter_assets/resources";
+    EXPECT_EQ(std::system((validate + files).c_str()), 0) << validate + files;
+
+    // The same run flags a file the loader would refuse.
+    vxtest::ScratchDir scratch("validate");
+    fs::path bad = scratch.write("bad.json", R"({"objects": [{"name": "X",
+        "components": [{"type": "Image", "fillType": "Filled", "fillOrigin": 0.5}]}]})");
+    EXPECT_NE(std::system((validate + bad.string() + " > /dev/null").c_str()), 0);
 }

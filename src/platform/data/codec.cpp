@@ -1,15 +1,77 @@
 #include "platform/data/codec.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 
 #include "platform/core/world.h"
+#include "platform/data/loader.h"
 
 namespace vx {
 
+std::string jsonKind(const nlohmann::json& j) {
+    // loader::parseFile leaves binary data where it cut off deeper nesting.
+    if (j.is_binary()) return "a value nested deeper than " + std::to_string(loader::kMaxJsonDepth) + " levels";
+    return j.type_name();
+}
+
+bool jsonToFloat(const nlohmann::json& j, float& out, std::string& problem) {
+    if (!j.is_number()) {
+        problem = "expected a number, got " + jsonKind(j);
+        return false;
+    }
+    // Converting a double beyond float's range is undefined; beyond it or
+    // not finite, the number is refused rather than turned into inf.
+    const double d = j.get<double>();
+    if (!std::isfinite(d)) {
+        problem = "not a finite number";
+        return false;
+    }
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+        problem = "number out of range: " + j.dump();
+        return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool jsonToInteger(const nlohmann::json& j, long long min, long long max, long long& out, std::string& problem) {
+    auto outOfRange = [&] {
+        problem = "number out of range " + std::to_string(min) + ".." + std::to_string(max) + ": " + j.dump();
+        return false;
+    };
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<std::uint64_t>();
+        if (max < 0 || u > static_cast<std::uint64_t>(max)) return outOfRange();
+        out = static_cast<long long>(u);
+    } else if (j.is_number_integer()) {
+        const auto i = j.get<std::int64_t>();
+        if (i < min || i > max) return outOfRange();
+        out = i;
+    } else if (j.is_number_float()) {
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || d != std::floor(d)) {
+            problem = "expected a whole number, got " + j.dump();
+            return false;
+        }
+        if (d < static_cast<double>(min) || d > static_cast<double>(max)) return outOfRange();
+        out = static_cast<long long>(d);
+    } else {
+        problem = "expected an integer, got " + jsonKind(j);
+        return false;
+    }
+    return true;
+}
+
 namespace {
 std::string typeProblem(const char* want, const nlohmann::json& j) {
-    return std::string("expected ") + want + ", got " + j.type_name();
+    return std::string("expected ") + want + ", got " + jsonKind(j);
+}
+
+nlohmann::json floatSchema() {
+    const double m = std::numeric_limits<float>::max();
+    return {{"type", "number"}, {"minimum", -m}, {"maximum", m}};
 }
 
 bool readFloats(const nlohmann::json& j, float* out, std::size_t minN, std::size_t maxN, LoadContext& ctx) {
@@ -19,11 +81,11 @@ bool readFloats(const nlohmann::json& j, float* out, std::size_t minN, std::size
         return false;
     }
     for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) {
-            ctx.fail("expected a number at index " + std::to_string(i) + ", got " + j[i].type_name());
+        std::string problem;
+        if (!jsonToFloat(j[i], out[i], problem)) {
+            ctx.fail(problem + " at index " + std::to_string(i));
             return false;
         }
-        out[i] = j[i].get<float>();
     }
     return true;
 }
@@ -44,19 +106,34 @@ bool parseHex(const std::string& s, std::uint8_t out[4]) {
 }  // namespace
 
 bool Codec<float>::read(float& v, const nlohmann::json& j, LoadContext& ctx) {
-    if (!j.is_number()) return ctx.fail(typeProblem("a number", j)), false;
-    v = j.get<float>();
+    std::string problem;
+    if (!jsonToFloat(j, v, problem)) return ctx.fail(problem), false;
     return true;
 }
+nlohmann::json Codec<float>::schema() { return floatSchema(); }
 bool Codec<double>::read(double& v, const nlohmann::json& j, LoadContext& ctx) {
     if (!j.is_number()) return ctx.fail(typeProblem("a number", j)), false;
-    v = j.get<double>();
+    const double d = j.get<double>();
+    if (!std::isfinite(d)) return ctx.fail("not a finite number"), false;
+    v = d;
     return true;
 }
+nlohmann::json Codec<double>::schema() {
+    const double m = std::numeric_limits<double>::max();
+    return {{"type", "number"}, {"minimum", -m}, {"maximum", m}};
+}
 bool Codec<int>::read(int& v, const nlohmann::json& j, LoadContext& ctx) {
-    if (!j.is_number_integer()) return ctx.fail(typeProblem("an integer", j)), false;
-    v = j.get<int>();
+    long long n = 0;
+    std::string problem;
+    if (!jsonToInteger(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), n, problem))
+        return ctx.fail(problem), false;
+    v = static_cast<int>(n);
     return true;
+}
+nlohmann::json Codec<int>::schema() {
+    return {{"type", "integer"},
+            {"minimum", std::numeric_limits<int>::min()},
+            {"maximum", std::numeric_limits<int>::max()}};
 }
 bool Codec<bool>::read(bool& v, const nlohmann::json& j, LoadContext& ctx) {
     if (!j.is_boolean()) return ctx.fail(typeProblem("true or false", j)), false;
@@ -75,7 +152,7 @@ bool Codec<Vec2>::read(Vec2& v, const nlohmann::json& j, LoadContext& ctx) {
     return true;
 }
 nlohmann::json Codec<Vec2>::schema() {
-    return {{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 2}, {"maxItems", 2}};
+    return {{"type", "array"}, {"items", floatSchema()}, {"minItems", 2}, {"maxItems", 2}};
 }
 bool Codec<Vec3>::read(Vec3& v, const nlohmann::json& j, LoadContext& ctx) {
     float f[3] = {0, 0, 0};
@@ -84,7 +161,7 @@ bool Codec<Vec3>::read(Vec3& v, const nlohmann::json& j, LoadContext& ctx) {
     return true;
 }
 nlohmann::json Codec<Vec3>::schema() {
-    return {{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 2}, {"maxItems", 3}};
+    return {{"type", "array"}, {"items", floatSchema()}, {"minItems", 2}, {"maxItems", 3}};
 }
 bool Codec<Color>::read(Color& v, const nlohmann::json& j, LoadContext& ctx) {
     if (j.is_string()) {
@@ -100,8 +177,7 @@ bool Codec<Color>::read(Color& v, const nlohmann::json& j, LoadContext& ctx) {
 }
 nlohmann::json Codec<Color>::schema() {
     return {{"oneOf",
-             {{{"type", "array"}, {"items", {{"type", "number"}, {"minimum", 0}, {"maximum", 1}}}, {"minItems", 3},
-               {"maxItems", 4}},
+             {{{"type", "array"}, {"items", floatSchema()}, {"minItems", 3}, {"maxItems", 4}},
               {{"type", "string"}, {"pattern", "^#([0-9a-fA-F]{6}|[0-9a-fA-F]{8})$"}}}}};
 }
 bool Codec<Color32>::read(Color32& v, const nlohmann::json& j, LoadContext& ctx) {
@@ -112,9 +188,11 @@ bool Codec<Color32>::read(Color32& v, const nlohmann::json& j, LoadContext& ctx)
         if (!j.is_array() || j.size() < 3 || j.size() > 4)
             return ctx.fail("expected an array of 3 or 4 integers 0..255"), false;
         for (std::size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number_integer() || j[i].get<int>() < 0 || j[i].get<int>() > 255)
+            long long n = 0;
+            std::string problem;
+            if (!jsonToInteger(j[i], 0, 255, n, problem))
                 return ctx.fail("expected an integer 0..255 at index " + std::to_string(i)), false;
-            b[i] = static_cast<std::uint8_t>(j[i].get<int>());
+            b[i] = static_cast<std::uint8_t>(n);
         }
     }
     v = {b[0], b[1], b[2], b[3]};

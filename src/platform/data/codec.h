@@ -2,12 +2,18 @@
 // the JSON Schema. The registry picks the codec from the field's C++ type.
 //
 // JSON forms:
-//   float/int/bool/string   the JSON value of that type
-//   enum                    its registered name ("PUNCH") or its number
+//   float/int/bool/string   the JSON value of that type; a number must fit the
+//                           field: a float field takes finite numbers a float
+//                           can hold, an int field whole numbers in int's range
+//                           (3 or 3.0, not 3.5 or 1e20)
+//   enum                    its registered name ("PUNCH") or the number of one
+//                           (any int when the enum has no names)
 //   Vec2 / Vec3             [x, y] / [x, y] or [x, y, z]
-//   Color                   [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb[aa]"
+//   Color                   [r, g, b] or [r, g, b, a], 0..1 (drawing clamps
+//                           other values), or "#rrggbb[aa]"
 //   Color32                 [r, g, b, a] in 0..255, or "#rrggbb[aa]"
 //   std::vector<T>          an array of T
+//   std::optional<T>        null for none, or a T
 //   Ref<GameObject>, Ref<C> a path "a/b" from the file's root (null for none);
 //                           for a component, the first C on that object
 //   Asset<T>                an asset path under assets/ ("sprites/head.png")
@@ -16,7 +22,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -61,6 +69,17 @@ public:
 template <class T, class = void>
 struct Codec;  // no codec for this field type: register it differently
 
+// What a JSON value is, for error lines ("number", "array", ...; a value the
+// parser cut off for nesting too deep says so).
+std::string jsonKind(const nlohmann::json& j);
+
+// A JSON number as a float field can hold it: finite and within float's
+// range. False with `problem` set otherwise.
+bool jsonToFloat(const nlohmann::json& j, float& out, std::string& problem);
+// A JSON number that is a whole number within [min, max] (3.0 counts; 3.5
+// and anything out of range do not).
+bool jsonToInteger(const nlohmann::json& j, long long min, long long max, long long& out, std::string& problem);
+
 // ---- enums -----------------------------------------------------------------
 
 template <class E>
@@ -87,8 +106,23 @@ struct EnumRegistrar {
 template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static bool read(E& v, const nlohmann::json& j, LoadContext& ctx) {
-        if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<int>());
+        const auto& names = EnumNames<E>::table();
+        if (j.is_number()) {
+            long long n = 0;
+            std::string problem;
+            if (!jsonToInteger(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), n, problem)) {
+                ctx.fail(problem);
+                return false;
+            }
+            // With names, only the numbers of named values: any other would
+            // reach switches over the enum that know nothing of it.
+            bool named = names.empty();
+            for (auto& entry : names) named = named || entry.second == n;
+            if (!named) {
+                ctx.fail("no value numbered " + std::to_string(n));
+                return false;
+            }
+            v = static_cast<E>(static_cast<int>(n));
             return true;
         }
         if (j.is_string()) {
@@ -100,7 +134,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
             ctx.fail("unknown value \"" + j.get<std::string>() + "\"");
             return false;
         }
-        ctx.fail("expected an enum name or number, got " + std::string(j.type_name()));
+        ctx.fail("expected an enum name or number, got " + jsonKind(j));
         return false;
     }
     static nlohmann::json write(const E& v, SaveContext&) {
@@ -109,9 +143,14 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
         return static_cast<int>(v);
     }
     static nlohmann::json schema() {
-        nlohmann::json names = nlohmann::json::array();
-        for (auto& [n, i] : EnumNames<E>::table()) names.push_back(n);
-        return {{"oneOf", {{{"type", "integer"}}, {{"enum", names}}}}};
+        if (EnumNames<E>::table().empty())
+            return {{"type", "integer"},
+                    {"minimum", std::numeric_limits<int>::min()},
+                    {"maximum", std::numeric_limits<int>::max()}};
+        nlohmann::json values = nlohmann::json::array();
+        for (auto& [n, i] : EnumNames<E>::table()) values.push_back(n);
+        for (auto& [n, i] : EnumNames<E>::table()) values.push_back(i);
+        return {{"enum", values}};
     }
 };
 
@@ -121,19 +160,19 @@ template <>
 struct Codec<float> {
     static bool read(float& v, const nlohmann::json& j, LoadContext& ctx);
     static nlohmann::json write(const float& v, SaveContext&) { return v; }
-    static nlohmann::json schema() { return {{"type", "number"}}; }
+    static nlohmann::json schema();
 };
 template <>
 struct Codec<double> {
     static bool read(double& v, const nlohmann::json& j, LoadContext& ctx);
     static nlohmann::json write(const double& v, SaveContext&) { return v; }
-    static nlohmann::json schema() { return {{"type", "number"}}; }
+    static nlohmann::json schema();
 };
 template <>
 struct Codec<int> {
     static bool read(int& v, const nlohmann::json& j, LoadContext& ctx);
     static nlohmann::json write(const int& v, SaveContext&) { return v; }
-    static nlohmann::json schema() { return {{"type", "integer"}}; }
+    static nlohmann::json schema();
 };
 template <>
 struct Codec<bool> {
@@ -178,7 +217,7 @@ template <class T>
 struct Codec<std::vector<T>> {
     static bool read(std::vector<T>& v, const nlohmann::json& j, LoadContext& ctx) {
         if (!j.is_array()) {
-            ctx.fail("expected an array, got " + std::string(j.type_name()));
+            ctx.fail("expected an array, got " + jsonKind(j));
             return false;
         }
         // Sized first: deferred references keep the address of their element.
@@ -200,6 +239,27 @@ struct Codec<std::vector<T>> {
     static nlohmann::json schema() { return {{"type", "array"}, {"items", Codec<T>::schema()}}; }
 };
 
+// ---- optional values -------------------------------------------------------
+
+// null for none, otherwise the value.
+template <class T>
+struct Codec<std::optional<T>> {
+    static bool read(std::optional<T>& v, const nlohmann::json& j, LoadContext& ctx) {
+        if (j.is_null()) {
+            v.reset();
+            return true;
+        }
+        T t{};
+        if (!Codec<T>::read(t, j, ctx)) return false;
+        v = std::move(t);
+        return true;
+    }
+    static nlohmann::json write(const std::optional<T>& v, SaveContext& ctx) {
+        return v ? Codec<T>::write(*v, ctx) : nlohmann::json(nullptr);
+    }
+    static nlohmann::json schema() { return {{"oneOf", {Codec<T>::schema(), {{"type", "null"}}}}}; }
+};
+
 // ---- references ------------------------------------------------------------
 
 bool isReferenceJson(const nlohmann::json& j);
@@ -211,7 +271,7 @@ struct Codec<Ref<T>> {
         r.reset();
         if (j.is_null()) return true;
         if (!isReferenceJson(j)) {
-            ctx.fail("expected an object path or null, got " + std::string(j.type_name()));
+            ctx.fail("expected an object path or null, got " + jsonKind(j));
             return false;
         }
         Ref<T>* target = &r;
@@ -282,7 +342,7 @@ struct Codec<Asset<T>> {
         a = {};
         if (j.is_null()) return true;
         if (!j.is_string()) {
-            ctx.fail("expected an asset path, got " + std::string(j.type_name()));
+            ctx.fail("expected an asset path, got " + jsonKind(j));
             return false;
         }
         std::string error;

@@ -1,5 +1,6 @@
 #include "platform/data/loader.h"
 
+#include <charconv>
 #include <deque>
 #include <fstream>
 #include <set>
@@ -57,8 +58,14 @@ public:
 
     // Builds one object (or template instance) under `parent`.
     GameObject* object(const json& j, GameObject* parent, Scope* scope) {
+        int level = 1;
+        for (const GameObject* p = parent; p; p = p->parentObject()) ++level;
+        if (level > kMaxObjectDepth) {
+            error(scope, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+            return nullptr;
+        }
         if (!j.is_object()) {
-            error(scope, "expected an object, got " + std::string(j.type_name()));
+            error(scope, "expected an object, got " + jsonKind(j));
             return nullptr;
         }
         if (j.contains("template")) return instance(j, parent, scope);
@@ -83,7 +90,7 @@ public:
     void children(GameObject& o, const json& list, Scope* scope) {
         push("children");
         if (!list.is_array()) {
-            error(scope, "expected an array");
+            error(scope, "expected an array, got " + jsonKind(list));
         } else {
             for (std::size_t i = 0; i < list.size(); ++i) {
                 push(std::to_string(i));
@@ -97,7 +104,7 @@ public:
     void components(GameObject& o, const json& list, Scope* scope) {
         push("components");
         if (!list.is_array()) {
-            error(scope, "expected an array");
+            error(scope, "expected an array, got " + jsonKind(list));
             pop();
             return;
         }
@@ -167,8 +174,10 @@ public:
     bool objectLayer(const json& j, Scope* scope, int& layer) {
         if (!j.contains("layer")) return true;
         const json& l = j["layer"];
-        if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < LayerTable::kCount) {
-            layer = l.get<int>();
+        long long n = 0;
+        std::string problem;
+        if (l.is_number() && jsonToInteger(l, 0, LayerTable::kCount - 1, n, problem)) {
+            layer = static_cast<int>(n);
             return true;
         }
         if (l.is_string()) {
@@ -201,7 +210,7 @@ public:
     }
 
     bool transform(GameObject& o, const json& t, Scope* scope) {
-        if (!t.is_object()) return error(scope, "expected an object"), false;
+        if (!t.is_object()) return error(scope, "expected an object, got " + jsonKind(t)), false;
         currentScope_ = scope;
         Transform& tr = o.transform();
         for (auto it = t.begin(); it != t.end(); ++it) {
@@ -218,8 +227,9 @@ public:
                 if (ok) tr.setLocalRotation(r);
             } else if (it.key() == "scale") {
                 if (it->is_number()) {
-                    float s = it->get<float>();
-                    tr.setLocalScale({s, s, 1});
+                    float s = 1;
+                    ok = Codec<float>::read(s, *it, *this);
+                    if (ok) tr.setLocalScale({s, s, 1});
                 } else {
                     Vec3 s{1, 1, 1};
                     ok = Codec<Vec3>::read(s, *it, *this);
@@ -261,7 +271,7 @@ public:
         if (j.contains("overrides")) {
             push("overrides");
             const json& ov = j["overrides"];
-            if (!ov.is_object()) error(outer, "expected an object");
+            if (!ov.is_object()) error(outer, "expected an object, got " + jsonKind(ov));
             else
                 for (auto it = ov.begin(); it != ov.end(); ++it) {
                     push(it.key());
@@ -327,7 +337,13 @@ public:
         std::string field = rest.substr(dot + 1);
         int index = 0;
         if (auto hash = typeName.find('#'); hash != std::string::npos) {
-            index = std::atoi(typeName.c_str() + hash + 1);
+            const char* first = typeName.data() + hash + 1;
+            const char* last = typeName.data() + typeName.size();
+            auto [end, ec] = std::from_chars(first, last, index);
+            if (ec != std::errc() || end != last || index < 0) {
+                error(outer, "bad component index \"" + std::string(first, last) + "\"");
+                return;
+            }
             typeName.resize(hash);
         }
         Component* c = nullptr;
@@ -383,15 +399,22 @@ public:
     }
 
     GameObject* lookup(const Scope& s, const json& ref, std::string& problem) {
-        if (ref.is_object() && ref.contains("$ext")) {
-            std::size_t i = ref["$ext"].get<std::size_t>();
-            GameObject* o = s.external && i < s.external->size() ? (*s.external)[i].get() : nullptr;
-            if (!o) problem = "the referenced object no longer exists";
-            return o;
-        }
-        if (ref.is_object() && ref.contains("$path")) {
+        if (ref.is_object()) {
+            // Index paths and outside references are what copies write; a
+            // file names objects by path.
+            if (!s.external) return problem = "expected an object path or null, got object", nullptr;
+            if (ref.contains("$ext")) {
+                const json& e = ref["$ext"];
+                std::size_t i = e.is_number_unsigned() ? e.get<std::size_t>() : s.external->size();
+                GameObject* o = i < s.external->size() ? (*s.external)[i].get() : nullptr;
+                if (!o) problem = "the referenced object no longer exists";
+                return o;
+            }
             GameObject* o = s.root;
-            for (auto& idx : ref["$path"]) {
+            const json& path = ref["$path"];
+            if (!path.is_array()) return problem = "bad copy path", nullptr;
+            for (auto& idx : path) {
+                if (!idx.is_number_unsigned()) return problem = "bad copy path", nullptr;
                 std::size_t i = idx.get<std::size_t>();
                 if (!o || i >= o->children().size()) return problem = "bad copy path", nullptr;
                 o = o->children()[i];
@@ -515,6 +538,28 @@ private:
 };
 
 }  // namespace
+
+bool parseFile(std::string_view text, json& out, std::string& error) {
+    // The parser builds the tree without recursing; the callback keeps it
+    // within the limit: an array or object at depth kMaxJsonDepth (the root
+    // is depth 0) keeps none of its contents and becomes a marker (binary
+    // data, which JSON text cannot hold) that reads as a bad value.
+    auto limit = [](int depth, json::parse_event_t event, json& parsed) {
+        if (depth > kMaxJsonDepth) return false;
+        if (depth == kMaxJsonDepth &&
+            (event == json::parse_event_t::object_end || event == json::parse_event_t::array_end))
+            parsed = json::binary({});
+        return true;
+    };
+    try {
+        out = json::parse(text.begin(), text.end(), limit);
+        return true;
+    } catch (const json::exception& e) {
+        // parse_error, and out_of_range for numbers beyond double's range.
+        error = std::string("malformed JSON: ") + e.what();
+        return false;
+    }
+}
 
 bool buildScene(World& world, const json& scene, const std::string& file) {
     Builder b(world);

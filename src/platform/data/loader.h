@@ -18,7 +18,21 @@
 // template, "." is its root; in a scene, the first name is a top-level object).
 // Bad input gives one error line "file: /json/path: problem"; the piece that
 // needs it (component, object, instance or override) is skipped and the rest
-// loads.
+// loads. Numbers must fit their field (see codec.h): no 1e39 for a float, no
+// 3.5 or 1e20 for an int. Text that is not JSON at all (including a number
+// beyond double's range, such as 1e400) fails the whole file with one line.
+//
+// Nesting limits:
+//   - a file's JSON nests at most kMaxJsonDepth (128) arrays and objects deep,
+//     the outermost being level 1. An array or object below that is cut off
+//     when the file is parsed; the piece holding it fails as a bad value
+//     ("got a value nested too deep").
+//   - objects nest at most kMaxObjectDepth (64) levels, a root object being
+//     level 1, counted through templates and from the parent an instance or
+//     copy is built under. A deeper object is an error and is skipped with
+//     everything below it.
+// Neither parsing, building nor destroying the JSON then goes deeper than
+// these limits, so no file can exhaust the stack.
 #pragma once
 
 #include <string>
@@ -35,6 +49,14 @@ class GameObject;
 struct TemplateData;
 
 namespace loader {
+
+inline constexpr int kMaxJsonDepth = 128;
+inline constexpr int kMaxObjectDepth = 64;
+
+// Parses the text of a scene or template file, cutting off what nests deeper
+// than kMaxJsonDepth (see above). False, with `error` set to "malformed JSON:
+// ...", when the text is not JSON.
+bool parseFile(std::string_view text, nlohmann::json& out, std::string& error);
 
 // Builds every object of a parsed scene into the world (the caller unloads
 // the previous scene first). Returns false when the JSON is not a scene.

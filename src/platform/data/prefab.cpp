@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/core/world.h"
+#include "platform/data/loader.h"
 
 namespace vx {
 
@@ -22,10 +23,10 @@ std::shared_ptr<const TemplateData> AssetLoader<TemplateData>::load(World& world
     auto data = std::make_shared<TemplateData>();
     data->path = path;
     data->file = "resources/" + path + ".json";
-    try {
-        data->json = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = data->file + ": malformed JSON: " + e.what();
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string problem;
+    if (!loader::parseFile(text, data->json, problem)) {
+        error = data->file + ": " + problem;
         return nullptr;
     }
     return data;

@@ -1,6 +1,18 @@
 #include "platform/data/registry.h"
 
+#include <stdexcept>
+
 namespace vx {
+
+bool isReservedComponentKey(std::string_view key) { return key == "type" || key == "enabled"; }
+
+void TypeInfo::addField(FieldInfo f) {
+    if (f.name.empty() || isReservedComponentKey(f.name))
+        throw std::invalid_argument("component " + name + ": a field may not be named \"" + f.name +
+                                    "\" (that key is not a field in scene files)");
+    if (field(f.name)) throw std::invalid_argument("component " + name + ": two fields named \"" + f.name + "\"");
+    fields.push_back(std::move(f));
+}
 
 const FieldInfo* TypeInfo::field(std::string_view fieldName) const {
     for (auto& f : fields)
@@ -14,6 +26,9 @@ Registry& Registry::instance() {
 }
 
 TypeInfo& Registry::add(std::string name, std::type_index type, std::function<std::unique_ptr<Component>()> create) {
+    if (name.empty() || name.find_first_of(":.#") != std::string::npos)
+        throw std::invalid_argument("component type name \"" + name + "\" is empty or holds ':', '.' or '#'");
+    if (byName_.count(name)) throw std::invalid_argument("component type \"" + name + "\" is registered twice");
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->type = type;

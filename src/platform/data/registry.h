@@ -12,6 +12,13 @@
 // these, references to objects and components (Ref<T>), assets (Asset<T>) and
 // templates (Prefab). The registry reads fields from JSON, writes them back
 // (used to copy object trees) and describes them as JSON Schema.
+//
+// A component's keys in a file are "type", "enabled" and its fields, so no
+// field may be named "type" or "enabled" (give it another key: the C++ member
+// keeps its name), and no two fields of a type may share a name. A type name
+// may not hold ':', '.' or '#' (override keys use them) nor be registered
+// twice. Registration throws std::invalid_argument on any of these, which at
+// program start ends the program with the message.
 #pragma once
 
 #include <functional>
@@ -43,11 +50,18 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     const FieldInfo* field(std::string_view fieldName) const;
+    // Adds a field; throws std::invalid_argument for a reserved or repeated name.
+    void addField(FieldInfo f);
 };
+
+// Keys of a component object that are not fields.
+bool isReservedComponentKey(std::string_view key);
 
 class Registry {
 public:
     static Registry& instance();
+    // Throws std::invalid_argument for a name already registered or holding
+    // ':', '.' or '#'.
     TypeInfo& add(std::string name, std::type_index type, std::function<std::unique_ptr<Component>()> create);
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* find(std::type_index type) const;
@@ -80,7 +94,7 @@ public:
             return Codec<F>::write(static_cast<const T&>(c).*member, ctx);
         };
         f.schema = [] { return Codec<F>::schema(); };
-        info_.fields.push_back(std::move(f));
+        info_.addField(std::move(f));
         return *this;
     }
 
@@ -101,7 +115,7 @@ public:
             return Codec<V>::write((static_cast<const T&>(c).*getter)(), ctx);
         };
         f.schema = [] { return Codec<V>::schema(); };
-        info_.fields.push_back(std::move(f));
+        info_.addField(std::move(f));
         return *this;
     }
 

@@ -11,13 +11,10 @@ namespace vx {
 namespace {
 
 bool parseScene(std::string_view text, const std::string& label, nlohmann::json& out) {
-    try {
-        out = nlohmann::json::parse(text);
-        return true;
-    } catch (const nlohmann::json::parse_error& e) {
-        log::error(label + ": malformed JSON: " + e.what());
-        return false;
-    }
+    std::string error;
+    if (loader::parseFile(text, out, error)) return true;
+    log::error(label + ": " + error);
+    return false;
 }
 
 // Every world carries out its requested scene loads with loadSceneNow.

@@ -80,6 +80,7 @@ void Collider::setTrigger(bool trigger) {
 }
 
 void Collider::setOffset(Vec2 offset) {
+    if (!finiteOrRefuse(*this, refused_, kShape, "Collider shape", offset)) return;
     offset_ = offset;
     shapeChanged();
 }
@@ -87,6 +88,7 @@ void Collider::setOffset(Vec2 offset) {
 // Box2D mixes the two frictions (geometric mean) and bouncinesses (maximum)
 // when a contact is made; existing contacts are updated here.
 void Collider::setFriction(float friction) {
+    if (!finiteOrRefuse(*this, refused_, kMaterial, "Collider friction/bounciness", friction)) return;
     friction_ = std::max(0.0f, friction);
     if (!fixture_) return;
     fixture_->SetFriction(friction_);
@@ -95,6 +97,7 @@ void Collider::setFriction(float friction) {
 }
 
 void Collider::setBounciness(float bounciness) {
+    if (!finiteOrRefuse(*this, refused_, kMaterial, "Collider friction/bounciness", bounciness)) return;
     bounciness_ = std::clamp(bounciness, 0.0f, 1.0f);
     if (!fixture_) return;
     fixture_->SetRestitution(bounciness_);
@@ -121,11 +124,13 @@ void Collider::bounds(Vec2& min, Vec2& max) const {
 }
 
 void BoxCollider::setSize(Vec2 size) {
+    if (!finiteOrRefuse(*this, refused_, kShape, "Collider shape", size)) return;
     size_ = size;
     shapeChanged();
 }
 
 void CircleCollider::setRadius(float radius) {
+    if (!finiteOrRefuse(*this, refused_, kShape, "Collider shape", radius)) return;
     radius_ = radius;
     shapeChanged();
 }
@@ -160,9 +165,11 @@ void Physics::attachCollider(Collider& c) {
         body = rb->body_;
     } else {
         const Transform& t = c.gameObject().transform();
+        const Vec2 p = t.position().xy();
+        if (!finiteOrRefuse(c, c.refused_, Collider::kTransform, "Collider (its transform)", p, t.rotation())) return;
         b2BodyDef def;
         def.type = b2_staticBody;
-        def.position = toB2(t.position().xy());
+        def.position = toB2(p);
         def.angle = t.rotation() * kDeg2Rad;
         c.staticBody_ = world_->CreateBody(&def);
         body = c.staticBody_;
@@ -220,6 +227,11 @@ b2Fixture* Physics::createFixture(Collider& c, b2Body* body) {
         Vec2 u = atLeast(m.applyVector({size.x, 0}), {1, 0}) * 0.5f;
         Vec2 v = atLeast(m.applyVector({0, size.y}), {0, 1}) * 0.5f;
         b2Vec2 corners[4] = {toB2(centre - u - v), toB2(centre + u - v), toB2(centre + u + v), toB2(centre - u + v)};
+        // Box2D takes the area (side times side) and the centroid: both must
+        // be finite too.
+        if (!finiteOrRefuse(c, c.refused_, Collider::kTransform, "Collider (its shape in the world)", centre,
+                            4 * u.length() * v.length(), centre.x + (u.x + v.x) * 2, centre.y + (u.y + v.y) * 2))
+            return nullptr;
         polygon.Set(corners, 4);
         def.shape = &polygon;
     } else {
@@ -227,6 +239,9 @@ b2Fixture* Physics::createFixture(Collider& c, b2Body* body) {
         float sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
         circle.m_p = toB2(m.apply(c.offset()));
         circle.m_radius = std::max(std::fabs(r) * std::max(sx, sy), kMinSide * 0.5f);
+        if (!finiteOrRefuse(c, c.refused_, Collider::kTransform, "Collider (its shape in the world)",
+                            fromB2(circle.m_p), circle.m_radius * circle.m_radius * kPi))
+            return nullptr;
         def.shape = &circle;
     }
     def.friction = c.friction_;

@@ -6,6 +6,11 @@
 // The shape is given in the collider object's local space (offset, size or
 // radius) and follows that object's world scale.
 //
+// Setters refuse values that are not finite numbers (logged once per
+// collider and kind of setting). A shape that would not be finite in the
+// world (its object's transform is not, or size times scale overflows) stays
+// out of the world until it is.
+//
 // Triggers (isTrigger) do not push anything; they report overlaps through
 // onTriggerEnter / Stay / Exit. Other colliders report touches through
 // onCollisionEnter / Stay / Exit with a Collision. Both go to every component
@@ -86,6 +91,9 @@ public:
 protected:
     // Call after a change to the shape's own settings (size, radius).
     void shapeChanged();
+    // Kinds of setting that refused a non-finite value (logged once each).
+    enum Refused : std::uint32_t { kShape = 1, kMaterial = 2, kTransform = 4 };
+    std::uint32_t refused_ = 0;
 
 private:
     friend class Physics;

@@ -83,6 +83,9 @@ struct JointFactory {
         }
         b2Vec2 localB = conn ? toB2(toBodyLocal(conn->gameObject(), j.connectedAnchor_))
                              : b->GetLocalPoint(toB2(j.connectedAnchor_));
+        // Anchors through a transform whose scale is not finite are not either.
+        if (!finiteOrRefuse(j, j.refused_, 8, "Joint (its anchors in the world)", fromB2(localA), fromB2(localB)))
+            return nullptr;
 
         // What both kinds of joint share.
         auto common = [&](auto& def) {
@@ -179,12 +182,14 @@ void Joint::setEnableCollision(bool on) {
 }
 
 void Joint::setAnchor(Vec2 a) {
+    if (!finiteOrRefuse(*this, refused_, 1, "Joint anchors", a)) return;
     anchor_ = a;
     measured_ = false;
     settingsChanged();
 }
 
 void Joint::setConnectedAnchor(Vec2 a) {
+    if (!finiteOrRefuse(*this, refused_, 1, "Joint anchors", a)) return;
     connectedAnchor_ = a;
     settingsChanged();
 }
@@ -200,11 +205,13 @@ float Joint::reactionTorque() const {
 }
 
 void FixedJoint::setFrequency(float hz) {
+    if (!finiteOrRefuse(*this, refused_, 2, "FixedJoint spring", hz)) return;
     frequency_ = std::max(0.0f, hz);
     springChanged();
 }
 
 void FixedJoint::setDampingRatio(float ratio) {
+    if (!finiteOrRefuse(*this, refused_, 2, "FixedJoint spring", ratio)) return;
     dampingRatio_ = std::max(0.0f, ratio);
     springChanged();
 }
@@ -215,6 +222,7 @@ void HingeJoint::setUseLimits(bool on) {
 }
 
 void HingeJoint::setLimits(float lowerDeg, float upperDeg) {
+    if (!finiteOrRefuse(*this, refused_, 4, "HingeJoint limits", lowerDeg, upperDeg)) return;
     lowerAngle_ = lowerDeg;
     upperAngle_ = upperDeg;
     if (constraint())

@@ -6,13 +6,20 @@
 // with the same settings. Anchors are re-measured when it comes back if
 // autoConfigureConnectedAnchor is on.
 //
+// Anchors, spring and limit settings refuse values that are not finite
+// numbers (logged once per joint and kind of setting).
+//
 // Breaking: after every physics step the joint's reaction force is compared
 // with breakForce. Above it, the joint leaves the world at once, every
 // component of its object gets onJointBreak(force), and the joint component is
 // destroyed at the end of the frame.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
@@ -35,8 +42,12 @@ public:
     // Whether the two joined bodies still collide with each other.
     bool enableCollision() const { return enableCollision_; }
     void setEnableCollision(bool on);
+    // Infinity (the default) never breaks; NaN is taken as infinity and
+    // values below 0 as 0.
     float breakForce() const { return breakForce_; }
-    void setBreakForce(float force) { breakForce_ = force; }
+    void setBreakForce(float force) {
+        breakForce_ = std::isnan(force) ? std::numeric_limits<float>::infinity() : std::max(0.0f, force);
+    }
 
     // Anchor on this joint's body, in the body object's local space.
     Vec2 anchor() const { return anchor_; }
@@ -72,6 +83,16 @@ protected:
     void springChanged();
     // The engine's constraint while in the world.
     b2Joint* constraint() const { return joint_; }
+    // breakForce in files: null (or no key) for never.
+    std::optional<float> breakForceSetting() const {
+        return std::isinf(breakForce_) ? std::nullopt : std::optional<float>(breakForce_);
+    }
+    void setBreakForceSetting(std::optional<float> force) {
+        setBreakForce(force ? *force : std::numeric_limits<float>::infinity());
+    }
+    // Kinds of setting that refused a non-finite value (1 anchors, 2 spring,
+    // 4 limits, 8 anchors measured in the world; logged once each).
+    std::uint32_t refused_ = 0;
 
 private:
     friend class Physics;

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/data/codec.h"
+#include "platform/data/loader.h"
 #include "platform/physics/b2_glue.h"
 
 namespace vx {
@@ -51,6 +54,8 @@ std::uint64_t pairKey(const Collider& a, const Collider& b) {
 
 int clampLayer(int layer) { return layer >= 0 && layer < 32 ? layer : 0; }
 
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();  // "not finite", for a refusal's log line
+
 }  // namespace
 
 Physics::Physics(World& world)
@@ -80,16 +85,23 @@ void Physics::loadSettings() {
     const nlohmann::json& j = world().settings("physics.json");
     if (!j.is_object()) return;
     const std::string name = (world().assetDir() / "physics.json").string();
+    std::string problem;
     if (auto it = j.find("gravity"); it != j.end()) {
-        if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number())
-            gravity_ = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+        float g[2];
+        if (it->is_array() && it->size() == 2 && jsonToFloat((*it)[0], g[0], problem) &&
+            jsonToFloat((*it)[1], g[1], problem))
+            gravity_ = {g[0], g[1]};
         else
-            log::error(name + ": /gravity: expected [x, y]");
+            log::error(name + ": /gravity: expected [x, y] of finite numbers");
     }
-    if (auto it = j.find("velocityIterations"); it != j.end() && it->is_number_integer())
-        velocityIterations_ = std::max(1, it->get<int>());
-    if (auto it = j.find("positionIterations"); it != j.end() && it->is_number_integer())
-        positionIterations_ = std::max(1, it->get<int>());
+    for (auto [key, target] : {std::pair{"velocityIterations", &velocityIterations_},
+                               std::pair{"positionIterations", &positionIterations_}}) {
+        auto it = j.find(key);
+        if (it == j.end()) continue;
+        long long n = 0;
+        if (jsonToInteger(*it, 1, 1000, n, problem)) *target = static_cast<int>(n);
+        else log::error(name + ": /" + key + ": expected a whole number 1..1000");
+    }
     if (auto it = j.find("collideAll"); it != j.end()) {
         if (it->is_boolean()) std::fill(std::begin(matrix_), std::end(matrix_), it->get<bool>() ? kAllLayers : 0u);
         else log::error(name + ": /collideAll: expected true or false");
@@ -134,6 +146,11 @@ void Physics::loadSettings() {
 }
 
 void Physics::setGravity(Vec2 g) {
+    if (!isFinite(g)) {
+        if (!gravityRefused_) log::error("Physics::setGravity: refused a value that is not a finite number (logged once)");
+        gravityRefused_ = true;
+        return;
+    }
     gravity_ = g;
     world_->SetGravity(toB2(g));
     for (RigidBody* rb : bodies_)
@@ -377,6 +394,9 @@ void Physics::teleport(RigidBody& rb) {
     if (!b) return;
     const Transform& t = rb.gameObject().transform();
     Vec2 p = t.position().xy();
+    // A pose that is not finite stays out of Box2D; the body keeps its own
+    // (and writes it back to the transform after the next step).
+    if (!finiteOrRefuse(rb, rb.refused_, RigidBody::kTransform, "RigidBody (its transform)", p, t.rotation())) return;
     float oldAngle = b->GetAngle();
     float delta = wrapAngle(t.rotation() - oldAngle * kRad2Deg);
     Vec2 d = p - fromB2(b->GetPosition());
@@ -418,6 +438,27 @@ void Physics::transformWritten(GameObject& object) {
         walk_.pop_back();
         if (!o->activeInHierarchy()) continue;
         const auto& comps = o->components();
+        // A pose that is not finite moves nothing: the bodies keep theirs (and
+        // write them back after the next step), the shapes stay as built.
+        // Logged once, on the object's body or else its first collider; the
+        // objects below cannot be placed either.
+        const Transform& t = o->transform();
+        if (!isFinite(t.position().xy()) || !isFinite(t.rotation())) {
+            Component* owner = nullptr;
+            for (auto& comp : comps)
+                if (dynamic_cast<RigidBody*>(comp.get()) || (!owner && dynamic_cast<Collider*>(comp.get())))
+                    owner = comp.get();
+            if (auto* rb = dynamic_cast<RigidBody*>(owner)) {
+                finiteOrRefuse(*rb, rb->refused_, RigidBody::kTransform, "RigidBody (its transform)", kNaN);
+                continue;
+            }
+            if (auto* c = dynamic_cast<Collider*>(owner)) {
+                finiteOrRefuse(*c, c->refused_, Collider::kTransform, "Collider (its transform)", kNaN);
+                continue;
+            }
+            for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) walk_.push_back(*it);
+            continue;
+        }
         for (auto& comp : comps)
             if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->body_) {
                 int depth = 0;
@@ -432,7 +473,11 @@ void Physics::transformWritten(GameObject& object) {
                     attachCollider(*c);
                 } else if (c->staticBody_) {
                     const Transform& t = o->transform();
-                    c->staticBody_->SetTransform(toB2(t.position().xy()), t.rotation() * kDeg2Rad);
+                    const Vec2 p = t.position().xy();
+                    if (!finiteOrRefuse(*c, c->refused_, Collider::kTransform, "Collider (its transform)", p,
+                                        t.rotation()))
+                        continue;
+                    c->staticBody_->SetTransform(toB2(p), t.rotation() * kDeg2Rad);
                     if (placementChanged(*c, c->staticBody_)) rebuildFixture(*c);
                 } else if (placementChanged(*c, c->fixture_->GetBody())) {
                     rebuildFixture(*c);

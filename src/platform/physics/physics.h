@@ -4,12 +4,12 @@
 // and owns the layer collision matrix and the per-pair switches.
 //
 // Settings come from assets/physics.json:
-//   "gravity": [x, y]                      default (0, -9.81)
+//   "gravity": [x, y]                      default (0, -9.81); finite numbers
 //   "collideAll": true                     start from "every layer pair collides"
 //                                          (false: no pair collides)
 //   "ignore": [["A", "B"], ...]            layer pairs that do not collide
 //   "collide": [["A", "B"], ...]           layer pairs that do (after "ignore")
-//   "velocityIterations": 8, "positionIterations": 3
+//   "velocityIterations": 8, "positionIterations": 3   (1..1000)
 // Layers are named or numbered; names come from the file's "layers" array.
 // Switching a layer pair or a collider pair off at run time also ends the
 // contacts already made (their exit callbacks come after the next step).
@@ -176,6 +176,7 @@ private:
     bool jointsDirty_ = false;
     bool orderDirty_ = false;
     bool springsDirty_ = false;  // a mass or spring setting changed
+    bool gravityRefused_ = false;  // a non-finite gravity was logged
     float lastDt_ = 0.02f;
 
     std::uint32_t matrix_[32];

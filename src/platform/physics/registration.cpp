@@ -34,7 +34,8 @@ struct PhysicsRegistration {
         // it in once the whole file is built.
         t.field("connectedBody", static_cast<Ref<RigidBody> J::*>(&J::connectedBody_));
         t.property("enableCollision", &J::enableCollision, &J::setEnableCollision);
-        t.property("breakForce", &J::breakForce, &J::setBreakForce);
+        // null: never breaks (the default); a number cannot say infinity.
+        t.property("breakForce", &J::breakForceSetting, &J::setBreakForceSetting);
         t.property("anchor", &J::anchor, &J::setAnchor);
         t.property("connectedAnchor", &J::connectedAnchor, &J::setConnectedAnchor);
         t.property("autoConfigureConnectedAnchor", &J::autoConfigureConnectedAnchor,

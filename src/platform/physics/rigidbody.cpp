@@ -62,10 +62,15 @@ void RigidBody::onDisable() {
 
 void RigidBody::createBody() {
     const Transform& t = gameObject().transform();
+    const Vec2 position = t.position().xy();
+    const float angle = t.rotation() * kDeg2Rad;
+    // Box2D cannot place a body at a pose that is not finite: it stays out
+    // of the world.
+    if (!finiteOrRefuse(*this, refused_, kTransform, "RigidBody (its transform)", position, angle)) return;
     b2BodyDef def;
     def.type = b2Type(bodyType_);
-    def.position = vx::toB2(t.position().xy());
-    def.angle = t.rotation() * kDeg2Rad;
+    def.position = vx::toB2(position);
+    def.angle = angle;
     def.linearVelocity = vx::toB2(velocity_);
     def.angularVelocity = angularVelocity_;
     def.linearDamping = linearDrag_;
@@ -133,6 +138,7 @@ void RigidBody::setBodyType(BodyType type) {
 }
 
 void RigidBody::setGravityScale(float scale) {
+    if (!finiteOrRefuse(*this, refused_, kSetting, "RigidBody settings", scale)) return;
     gravityScale_ = scale;
     if (body_) {
         body_->SetGravityScale(scale);
@@ -141,6 +147,7 @@ void RigidBody::setGravityScale(float scale) {
 }
 
 void RigidBody::setMass(float mass) {
+    if (!finiteOrRefuse(*this, refused_, kSetting, "RigidBody settings", mass)) return;
     mass_ = std::max(mass, 1e-4f);
     applyMassData();
 }
@@ -154,16 +161,19 @@ float RigidBody::inertia() const {
 }
 
 void RigidBody::setInertia(float inertia) {
+    if (!finiteOrRefuse(*this, refused_, kSetting, "RigidBody settings", inertia)) return;
     inertiaSetting_ = inertia > 0 ? inertia : 0;
     applyMassData();
 }
 
 void RigidBody::setLinearDrag(float drag) {
+    if (!finiteOrRefuse(*this, refused_, kSetting, "RigidBody settings", drag)) return;
     linearDrag_ = std::max(0.0f, drag);
     if (body_) body_->SetLinearDamping(linearDrag_);
 }
 
 void RigidBody::setAngularDrag(float drag) {
+    if (!finiteOrRefuse(*this, refused_, kSetting, "RigidBody settings", drag)) return;
     angularDrag_ = std::max(0.0f, drag);
     if (body_) body_->SetAngularDamping(angularDrag_);
 }
@@ -197,6 +207,7 @@ Vec2 RigidBody::worldCenterOfMass() const {
 }
 
 void RigidBody::setPosition(Vec2 p) {
+    if (!finiteOrRefuse(*this, refused_, kPose, "RigidBody::setPosition/setRotation", p)) return;
     if (!body_) {
         Vec3 old = gameObject().transform().position();
         gameObject().transform().setPosition({p.x, p.y, old.z});
@@ -208,6 +219,7 @@ void RigidBody::setPosition(Vec2 p) {
 }
 
 void RigidBody::setRotation(float deg) {
+    if (!finiteOrRefuse(*this, refused_, kPose, "RigidBody::setPosition/setRotation", deg)) return;
     if (!body_) {
         gameObject().transform().setRotation(deg);
         return;
@@ -220,6 +232,7 @@ void RigidBody::setRotation(float deg) {
 Vec2 RigidBody::velocity() const { return body_ ? fromB2(body_->GetLinearVelocity()) : velocity_; }
 
 void RigidBody::setVelocity(Vec2 v) {
+    if (!finiteOrRefuse(*this, refused_, kVelocity, "RigidBody::setVelocity/setAngularVelocity", v)) return;
     velocity_ = v;
     if (body_) body_->SetLinearVelocity(vx::toB2(v));  // wakes the body unless v is zero
 }
@@ -229,6 +242,7 @@ float RigidBody::angularVelocity() const {
 }
 
 void RigidBody::setAngularVelocity(float degPerSecond) {
+    if (!finiteOrRefuse(*this, refused_, kVelocity, "RigidBody::setVelocity/setAngularVelocity", degPerSecond)) return;
     angularVelocity_ = degPerSecond * kDeg2Rad;
     if (body_) body_->SetAngularVelocity(angularVelocity_);
 }
@@ -243,37 +257,37 @@ Vec2 RigidBody::pointVelocity(Vec2 worldPoint) const {
 // step adds F / m x dt to the velocity. Impulse: applied to the velocity now.
 
 void RigidBody::addForce(Vec2 force, ForceMode mode) {
-    if (!body_) return;
+    if (!body_ || !finiteOrRefuse(*this, refused_, kForce, "RigidBody forces", force)) return;
     if (mode == ForceMode::Force) body_->ApplyForceToCenter(vx::toB2(force), true);
     else body_->ApplyLinearImpulseToCenter(vx::toB2(force), true);
 }
 
 void RigidBody::addForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode mode) {
-    if (!body_) return;
+    if (!body_ || !finiteOrRefuse(*this, refused_, kForce, "RigidBody forces", force, worldPoint)) return;
     if (mode == ForceMode::Force) body_->ApplyForce(vx::toB2(force), vx::toB2(worldPoint), true);
     else body_->ApplyLinearImpulse(vx::toB2(force), vx::toB2(worldPoint), true);
 }
 
 void RigidBody::addTorque(float torque, ForceMode mode) {
-    if (!body_) return;
+    if (!body_ || !finiteOrRefuse(*this, refused_, kForce, "RigidBody forces", torque)) return;
     if (mode == ForceMode::Force) body_->ApplyTorque(torque, true);
     else body_->ApplyAngularImpulse(torque, true);
 }
 
 void RigidBody::addRelativeForce(Vec2 localForce, ForceMode mode) {
-    if (!body_) return;
+    if (!body_ || !finiteOrRefuse(*this, refused_, kForce, "RigidBody forces", localForce)) return;
     addForce(fromB2(body_->GetWorldVector(vx::toB2(localForce))), mode);
 }
 
 void RigidBody::moveRotation(float deg) {
-    if (!body_) return;
+    if (!body_ || !finiteOrRefuse(*this, refused_, kMove, "RigidBody::movePosition/moveRotation", deg)) return;
     if (!hasMovePosition_ && !hasMoveRotation_) physics().moved_.emplace_back(this);
     hasMoveRotation_ = true;
     moveRotationTarget_ = deg * kDeg2Rad;
 }
 
 void RigidBody::movePosition(Vec2 p) {
-    if (!body_) return;
+    if (!body_ || !finiteOrRefuse(*this, refused_, kMove, "RigidBody::movePosition/moveRotation", p)) return;
     if (!hasMovePosition_ && !hasMoveRotation_) physics().moved_.emplace_back(this);
     hasMovePosition_ = true;
     movePositionTarget_ = p;

@@ -9,10 +9,17 @@
 // set. The rotational inertia (about the centre of mass) comes from the
 // colliders' shapes scaled to the body's mass unless one is set.
 //
+// Setters and forces refuse values that are not finite numbers (NaN,
+// infinity): the body keeps its state and the refusal is logged once per body
+// and kind of call. A transform written with such a pose does not move the
+// body either.
+//
 // The component's enabled flag switches the body on and off: a disabled body
 // (or one on an inactive object) is out of the world, together with its
 // colliders and joints; its settings and velocity are kept.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -129,6 +136,12 @@ private:
     float moveRotationTarget_ = 0;  // rad
     Vec2 savedVelocity_{};
     float savedAngularVelocity_ = 0;
+
+    // Kinds of call that refused a non-finite value (logged once each).
+    enum Refused : std::uint32_t {
+        kPose = 1, kVelocity = 2, kForce = 4, kSetting = 8, kMove = 16, kTransform = 32
+    };
+    std::uint32_t refused_ = 0;
 
     b2Body* body_ = nullptr;
     Physics* physics_ = nullptr;

@@ -16,7 +16,8 @@ VX_COMPONENT(Image) {
     t.field("color", static_cast<Color Image::*>(&Image::color));
     t.field("raycastTarget", static_cast<bool Image::*>(&Image::raycastTarget));
     t.field("sprite", &Image::sprite);
-    t.field("type", &Image::type);
+    // "type" names the component in a file; the fill kind goes by another key.
+    t.field("fillType", &Image::type);
     t.field("fillMethod", &Image::fillMethod);
     t.field("fillOrigin", &Image::fillOrigin);
     t.field("fillAmount", &Image::fillAmount);

@@ -51,7 +51,7 @@ public:
     enum class FillMethod { Horizontal, Vertical };
 
     Asset<Sprite> sprite;  // empty: a flat rectangle of `color`
-    Type type = Type::Simple;
+    Type type = Type::Simple;  // "fillType" in files ("type" names the component)
     FillMethod fillMethod = FillMethod::Horizontal;
     // 0 fills from the left / bottom, 1 from the right / top.
     int fillOrigin = 0;

@@ -10,8 +10,9 @@ UiMethods& UiMethods::instance() {
     return m;
 }
 
-void UiMethods::add(std::string name, std::type_index type, Call call) {
-    methods_[std::move(name)] = Entry{type, std::move(call)};
+void UiMethods::add(std::string name, std::type_index type, Call call,
+                    std::function<bool(const nlohmann::json&, LoadContext&)> checkArg) {
+    methods_[std::move(name)] = Entry{type, std::move(call), std::move(checkArg)};
 }
 
 const UiMethods::Entry* UiMethods::find(std::string_view name) const {
@@ -33,7 +34,7 @@ void UiBinding::invoke(const nlohmann::json& dynamicValue) const {
 bool Codec<UiBinding>::read(UiBinding& b, const nlohmann::json& j, LoadContext& ctx) {
     b = {};
     if (!j.is_object()) {
-        ctx.fail("expected { \"target\": path, \"method\": \"Type.method\" }, got " + std::string(j.type_name()));
+        ctx.fail("expected { \"target\": path, \"method\": \"Type.method\" }, got " + jsonKind(j));
         return false;
     }
     auto m = j.find("method");
@@ -42,11 +43,22 @@ bool Codec<UiBinding>::read(UiBinding& b, const nlohmann::json& j, LoadContext& 
         return false;
     }
     b.method = m->get<std::string>();
-    if (!UiMethods::instance().find(b.method)) {
+    const UiMethods::Entry* entry = UiMethods::instance().find(b.method);
+    if (!entry) {
         ctx.fail("unknown UI method \"" + b.method + "\"");
         return false;
     }
-    if (auto a = j.find("arg"); a != j.end()) b.arg = *a;
+    if (auto a = j.find("arg"); a != j.end() && !a->is_null()) {
+        // Checked before it is kept: a number the argument cannot hold is a
+        // load error, not a surprise at the click.
+        if (entry->checkArg) {
+            ctx.push("arg");
+            bool ok = entry->checkArg(*a, ctx);
+            ctx.pop();
+            if (!ok) return false;
+        }
+        b.arg = *a;
+    }
     auto t = j.find("target");
     if (t == j.end() || t->is_null()) {
         ctx.fail("a UI binding needs a \"target\" object path");

@@ -44,9 +44,13 @@ public:
     struct Entry {
         std::type_index type = std::type_index(typeid(void));
         Call call;
+        // Reads a file's "arg" as the method's argument type (as a field of
+        // that type would be read); null for methods without an argument.
+        std::function<bool(const nlohmann::json& arg, LoadContext& ctx)> checkArg;
     };
     static UiMethods& instance();
-    void add(std::string name, std::type_index type, Call call);
+    void add(std::string name, std::type_index type, Call call,
+             std::function<bool(const nlohmann::json&, LoadContext&)> checkArg = nullptr);
     const Entry* find(std::string_view name) const;
 
 private:
@@ -72,6 +76,9 @@ struct UiMethodAdder {
                 }
             }
             (static_cast<T&>(c).*m)(v);
+        }, [](const nlohmann::json& arg, LoadContext& ctx) {
+            V v{};
+            return Codec<V>::read(v, arg, ctx);
         });
     }
 };
