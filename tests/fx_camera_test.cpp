@@ -147,15 +147,20 @@ TEST(FollowCamera, VerdictOnTheFarthestFighterDrivesTheZoom) {
         const char* what;
         vx::Vec2 player;
         std::vector<vx::Vec2> enemies;
+        bool styleA;
         bool looked;
     };
     const Case cases[] = {
-        {"enemy near", {0, 0}, {{3, 0}}, true},
-        {"enemy far right", {0, 0}, {{14, 0}}, false},
-        {"enemy below the view", {0, 0}, {{0, -18}}, false},
-        {"enemy low but in view", {0, 0}, {{0, -11}}, true},
-        {"player alone in the middle", {0, 0}, {}, true},
-        {"the farther of two decides", {0, 0}, {{3, 0}, {0, 8}}, false},
+        {"enemy near", {0, 0}, {{3, 0}}, true, true},
+        {"enemy far right", {0, 0}, {{14, 0}}, true, false},
+        {"enemy below the view", {0, 0}, {{0, -18}}, true, false},
+        {"enemy low but in view", {0, 0}, {{0, -11}}, true, true},
+        {"player alone in the middle", {0, 0}, {}, true, true},
+        {"the farther of two decides", {0, 0}, {{3, 0}, {0, 8}}, true, false},
+        // Without the smoothed style the check camera stands on the framing
+        // point (10, 0), which has the enemy in view.
+        {"plain style: checked from the framing point", {0, 0}, {{20, 0}}, false, true},
+        {"smoothed style: 5% of the way there", {0, 0}, {{20, 0}}, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -163,6 +168,7 @@ TEST(FollowCamera, VerdictOnTheFarthestFighterDrivesTheZoom) {
         SlowMotionScript* slow = SlowMotionScript::Instance(f.world);
         ASSERT_NE(slow, nullptr);
         slow->lookedPlayer = !c.looked;
+        f.cs->styleA = c.styleA;
         f.frame();
         EXPECT_EQ(slow->lookedPlayer, c.looked);
     }
@@ -201,6 +207,25 @@ TEST(FollowCamera, SmoothedStyleEndsAtAHalfSecondCheckWithContact) {
     EXPECT_NEAR(f.now() - died, 0.5, kFrame + 1e-6);
     EXPECT_TRUE(f.cs->styleA);
     EXPECT_TRUE(f.overlay()->activeSelf());
+}
+
+TEST(FollowCamera, ContactIsJudgedFromTheCheckCamera) {
+    // The rendered camera stands on the player; the framing point is halfway
+    // to the enemy. The smoothed check camera is 5% of the way there, so
+    // contact holds up to about 0.053 between the rendered camera and the
+    // framing point; without the style it always holds.
+    struct Case {
+        float enemyX;
+        bool styleA, contact;
+    };
+    const Case cases[] = {{0.104f, true, true}, {0.11f, true, false}, {6, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.enemyX);
+        Fixture f({0, 0}, {{c.enemyX, 0}});
+        f.cs->styleA = c.styleA;
+        f.frame();
+        EXPECT_EQ(f.cs->contact, c.contact);
+    }
 }
 
 TEST(FollowCamera, SmoothedStyleHoldsWithoutContact) {
