@@ -57,7 +57,7 @@ std::string hudScene(bool twoPlayer) {
     const std::string second = twoPlayer ? R"(, "CanvasPlayerSecond": "HUD/Second")" : "";
     return R"({"objects": [
       {"name": "GUI", "components": [{"type": "GuiRecorder"}]},
-      {"name": "Slow", "components": [{"type": "SlowMotionScript"}]},
+      {"name": "Slow", "components": [{"type": "SlowMotionScript", "stopcam": true}]},
       {"name": "HUD",
        "components": [{"type": "GUIScreenSpace", "txtTime": "HUD/Time", "countdownready": "HUD/Count",
                        "panelWin_Lose": "HUD/Title", "GUIPlay": "HUD/Play", "btnPause": "HUD/Pause",
@@ -77,7 +77,9 @@ std::string hudScene(bool twoPlayer) {
 }
 
 // A match scene with the HUD, a recording GUI controller and the slow-motion
-// controller, in a world whose preference store is a scratch folder.
+// controller, in a world whose preference store is a scratch folder. The
+// slow-motion controller freezes time when it starts and is told to leave the
+// time scale alone after that (stopcam): the tests set it themselves, from 1.
 struct Hud {
     vxtest::ScratchDir dir{"hud"};
     std::unique_ptr<vx::World> world;
@@ -94,6 +96,7 @@ struct Hud {
         EXPECT_TRUE(log.errors.empty()) << log.errors.front();
         if (beforeStart) beforeStart(*world);
         world->advanceFrames(1);
+        world->time().setTimeScale(1);
     }
     vx::GameObject* obj(const char* path) const { return world->find(path); }
     bool shown(const char* path) const { return obj(path)->activeInHierarchy(); }
