@@ -18,6 +18,7 @@
 #include "state/RAMMode.h"
 #include "state/keys.h"
 #include "support/fighter_rig.h"
+#include "support/match_objects.h"
 #include "support/scratch.h"
 
 using namespace fightertest;
@@ -81,12 +82,7 @@ struct Level {
         player.health = 100;
         json objects = json::array();
         objects.push_back({{"name", "HUD"}, {"components", json::array({{{"type", "GUIScreenSpace"}}})}});
-        objects.push_back(
-            {{"name", "Coins"},
-             {"components",
-              json::array({{{"type", "ShowCoins"}, {"txtTitle", "Coins/Pop"}, {"anim", "Coins/Pop"}, {"coin", "Coins/Icon"}}})},
-             {"children", json::array({{{"name", "Pop"}, {"components", json::array({{{"type", "Text"}}})}},
-                                       {{"name", "Icon"}}})}});
+        objects.push_back(coinPopup());
         objects.push_back(fighter(player));
         objects.push_back({{"name", "Roster"}, {"components", json::array({{{"type", "EnemiesManager"}}})}});
         objects.push_back(missionList("Panel"));

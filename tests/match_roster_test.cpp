@@ -15,6 +15,7 @@
 #include "state/CurrencyManager.h"
 #include "state/RAMMode.h"
 #include "support/fighter_rig.h"
+#include "support/match_objects.h"
 #include "support/scratch.h"
 
 using namespace fightertest;
@@ -87,12 +88,7 @@ struct Match {
                                                         {"EndlessMode", f.endless},
                                                         {"TwoPlayerSolo", f.solo}}})}});
         objects.push_back({{"name", "HUD"}, {"children", json::array({{{"name", "Pause"}}})}});
-        objects.push_back(
-            {{"name", "Coins"},
-             {"components",
-              json::array({{{"type", "ShowCoins"}, {"txtTitle", "Coins/Pop"}, {"anim", "Coins/Pop"}, {"coin", "Coins/Icon"}}})},
-             {"children", json::array({{{"name", "Pop"}, {"components", json::array({{{"type", "Text"}}})}},
-                                       {{"name", "Icon"}}})}});
+        objects.push_back(coinPopup());
         objects.push_back(fighter(player));
         for (int i = 0; i < f.enemies + f.latecomers; ++i) objects.push_back(enemy(i, i < f.enemies));
         objects.push_back({{"name", "Roster"},
