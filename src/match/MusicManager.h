@@ -12,6 +12,14 @@ public:
 
     // Starts a background track chosen at random, looped.
     void playClipBG();
+    // Stops the background track.
+    void stopMusic();
+    // Plays the countdown sound from the start.
+    void PlayClip();
+    // Pauses the background track where it is (the match's pause) and plays
+    // it on from there (resume).
+    void pauseMusicBG();
+    void resumeMusicBG();
 
     void onEnable() override;
 };
