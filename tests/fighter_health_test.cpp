@@ -255,7 +255,9 @@ TEST(Health, ReviveTimeline) {
     // The bar stays hidden.
     EXPECT_EQ(h->helth_pool->transform().localScale(), vx::Vec3(0, 0, 0));
 
-    // It moves again.
+    // It moves again (the match was lost meanwhile: the GUI controller's
+    // revive lifts the pause of the lost match).
+    BadLogic::of(s.world).pause = false;
     s.world.time().setTimeScale(1);
     m->setHV(1, 0);
     s.frames(20);
