@@ -259,3 +259,57 @@ TEST(Content, AutoplayBotSteersThroughTheJoystickAxes) {
     EXPECT_EQ(input.axis("Vertical"), 0);
     EXPECT_TRUE(log.errors.empty()) << log.errors.front();
 }
+
+// A player who never touches the stick is still a target: every enemy kind,
+// from near and far, walks in until its fists reach the player's trigger zone
+// and swing (the automatic attacks), comes back into reach again and again,
+// and lands damaging hits. An enemy that turns back at a range its arm and
+// the zone do not span only touches the player by tumbling into it.
+TEST(Content, EveryEnemyKindAttacksAnIdlePlayer) {
+    const char* kinds[] = {"Fighter/Enemy", "Fighter/EnemyQuick", "Fighter/EnemyBrute"};
+    const float starts[] = {6, 9, 16};  // the enemy's distance from the player at the start
+    for (const char* kind : kinds) for (float start : starts) {
+        SCOPED_TRACE(std::string(kind) + " from " + std::to_string(start));
+        World w;
+        vxtest::LogCapture log;
+        ASSERT_TRUE(vx::loadSceneFromString(w, std::string(R"({"objects": [
+          {"name": "Floor", "tag": "platform", "layer": "Platform", "transform": {"position": [0, -14]},
+           "components": [{"type": "BoxCollider", "size": [58, 4]}]},
+          {"name": "Ceiling", "tag": "platform", "layer": "Platform", "transform": {"position": [0, 14]},
+           "components": [{"type": "BoxCollider", "size": [58, 4]}]},
+          {"name": "WallLeft", "tag": "platform", "layer": "Platform", "transform": {"position": [-27, 0]},
+           "components": [{"type": "BoxCollider", "size": [4, 32]}]},
+          {"name": "WallRight", "tag": "platform", "layer": "Platform", "transform": {"position": [27, 0]},
+           "components": [{"type": "BoxCollider", "size": [4, 32]}]},
+          {"name": "GUIManager", "components": [{"type": "GUIManager"}]},
+          {"template": "Fighter/Player", "name": "Player", "transform": {"position": [-8, -8]}},
+          {"template": ")") + kind + R"(", "name": "Enemy", "transform": {"position": [)" + std::to_string(start - 8) + R"(, -8]}}]})"));
+        auto* player = w.find("Player")->getComponent<HealthScript>();
+        ASSERT_NE(player, nullptr);
+        std::vector<SwapColorOnHit*> limbs;
+        for (SwapColorOnHit* part : w.find("Enemy")->getComponentsInChildren<SwapColorOnHit>())
+            if (part->gameObject().tag() == "EnemyAttack") limbs.push_back(part);
+        ASSERT_EQ(limbs.size(), 4u) << "two fists and two feet";
+        std::vector<bool> swinging(limbs.size(), false);
+        int swings = 0;
+        double firstSwing = -1, firstDamage = -1;
+        for (int frame = 0; frame < 60 * 20; ++frame) {
+            w.advanceFrames(1);
+            for (std::size_t i = 0; i < limbs.size(); ++i) {
+                if (limbs[i]->attacked && !swinging[i]) {
+                    ++swings;
+                    if (firstSwing < 0) firstSwing = w.time().time();
+                }
+                swinging[i] = limbs[i]->attacked;
+            }
+            if (player->dame > 0 && firstDamage < 0) firstDamage = w.time().time();
+        }
+        EXPECT_TRUE(firstSwing >= 0 && firstSwing < 5) << "first swing at " << firstSwing << " s";
+        // Each swing leaves the limb resting for a second: in 20 s four limbs
+        // could swing 80 times; an enemy that keeps returning into reach
+        // manages a handful at least.
+        EXPECT_GE(swings, 5) << "the enemy does not keep coming back into reach";
+        EXPECT_TRUE(firstDamage >= 0 && firstDamage < 10) << "first damage at " << firstDamage << " s";
+        EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+    }
+}
