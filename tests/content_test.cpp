@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/autoplay.h"
+#include "app/match_stats.h"
 #include "fighter/FixLegContact.h"
 #include "fighter/HealthScript.h"
 #include "fighter/MovementScript.h"
@@ -310,6 +311,41 @@ TEST(Content, EveryEnemyKindAttacksAnIdlePlayer) {
         // manages a handful at least.
         EXPECT_GE(swings, 5) << "the enemy does not keep coming back into reach";
         EXPECT_TRUE(firstDamage >= 0 && firstDamage < 10) << "first damage at " << firstDamage << " s";
+        EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+    }
+}
+
+// The result line's upright share: game time with the head above the hips and
+// the torso within 60 degrees of vertical. Each fighter's core is held at a
+// fixed tilt, its controller off, in a world without gravity (so the figure
+// keeps the core's tilt), the player's side and the enemies' side tilted apart, so a mix-up of
+// the sides or of the angle shows.
+TEST(Content, ResultLineCountsUprightTimeByTheTorsoTilt) {
+    struct Case {
+        float playerTilt, enemyTilt;  // degrees from upright
+        const char* upright;          // the line's field
+    };
+    const Case cases[] = {{0, 90, "upright=100/0"}, {35, 180, "upright=100/0"}, {75, 20, "upright=0/100"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.upright);
+        World w;
+        vxtest::LogCapture log;
+        auto fighter = [](const char* tmpl, float x, float tilt) {
+            return std::string(R"({"template": ")") + tmpl + R"(", "transform": {"position": [)" + std::to_string(x) +
+                   R"(, -5], "rotation": )" + std::to_string(tilt) +
+                   R"(}, "overrides": {":RigidBody.bodyType": "Kinematic", ":SetupScript.autoAttack": false}})";
+        };
+        ASSERT_TRUE(vx::loadSceneFromString(w, R"({"objects": [{"name": "GUIManager", "components": [{"type": "GUIManager"}]}, )" +
+                                                   fighter("Fighter/Player", -10, c.playerTilt) + ", " +
+                                                   fighter("Fighter/Enemy", 10, c.enemyTilt) + "]}"));
+        w.service<vx::Physics>().setGravity({0, 0});
+        for (MovementScript* m : w.findObjectsOfType<MovementScript>()) m->setEnabled(false);  // no turning
+        app::MatchStats stats;
+        for (int frame = 0; frame < 120; ++frame) {
+            w.advanceFrames(1);
+            stats.observe(w);
+        }
+        EXPECT_NE(stats.summary().find(c.upright), std::string::npos) << stats.summary();
         EXPECT_TRUE(log.errors.empty()) << log.errors.front();
     }
 }
