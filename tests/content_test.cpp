@@ -287,9 +287,11 @@ TEST(Content, EveryEnemyKindAttacksAnIdlePlayer) {
           {"template": ")") + kind + R"(", "name": "Enemy", "transform": {"position": [)" + std::to_string(start - 8) + R"(, -8]}}]})"));
         auto* player = w.find("Player")->getComponent<HealthScript>();
         ASSERT_NE(player, nullptr);
-        std::vector<SwapColorOnHit*> limbs;
+        // Handles: the enemy may die (the idle player's own limbs still swing)
+        // and its parts go away a few seconds later.
+        std::vector<vx::Ref<SwapColorOnHit>> limbs;
         for (SwapColorOnHit* part : w.find("Enemy")->getComponentsInChildren<SwapColorOnHit>())
-            if (part->gameObject().tag() == "EnemyAttack") limbs.push_back(part);
+            if (part->gameObject().tag() == "EnemyAttack") limbs.emplace_back(part);
         ASSERT_EQ(limbs.size(), 4u) << "two fists and two feet";
         std::vector<bool> swinging(limbs.size(), false);
         int swings = 0;
@@ -297,11 +299,12 @@ TEST(Content, EveryEnemyKindAttacksAnIdlePlayer) {
         for (int frame = 0; frame < 60 * 20; ++frame) {
             w.advanceFrames(1);
             for (std::size_t i = 0; i < limbs.size(); ++i) {
-                if (limbs[i]->attacked && !swinging[i]) {
+                const bool attacked = limbs[i] && limbs[i]->attacked;
+                if (attacked && !swinging[i]) {
                     ++swings;
                     if (firstSwing < 0) firstSwing = w.time().time();
                 }
-                swinging[i] = limbs[i]->attacked;
+                swinging[i] = attacked;
             }
             if (player->dame > 0 && firstDamage < 0) firstDamage = w.time().time();
         }
