@@ -271,8 +271,10 @@ TEST(Content, AutoplayBotSteersThroughTheJoystickAxes) {
 // and lands damaging hits. An enemy that turns back at a range its arm and
 // the zone do not span only touches the player by tumbling into it.
 // Off for now: since the fight starts through the GUI controller the Brute
-// from 6 and 9 units swings 1 and 4 times in 20 s (whatever its attack
-// range), so the idle-player fault is not fixed for it yet. See NOTES.md.
+// from 6 and 9 units swings only 1 and 4 times in 20 s. It knocks the idle
+// player away, falls, and lies within its attack range of the player's
+// follow point, "backing off" without getting up (whatever the range). The
+// idle-player fault is not fixed for it yet; see NOTES.md.
 TEST(Content, DISABLED_EveryEnemyKindAttacksAnIdlePlayer) {
     const char* kinds[] = {"Fighter/Enemy", "Fighter/EnemyQuick", "Fighter/EnemyBrute"};
     const float starts[] = {6, 9, 16};  // the enemy's distance from the player at the start
