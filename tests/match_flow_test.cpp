@@ -9,6 +9,7 @@
 
 #include "fighter/HealthScript.h"
 #include "match/EndGameScript.h"
+#include "match/FadeScript.h"
 #include "match/GUIManager.h"
 #include "match/GUIScreenSpace.h"
 #include "menu/StartManager.h"
@@ -79,9 +80,14 @@ struct Level {
 
 TEST(Flow, LevelStartsFrozenWithTheTutorialThePanelOrByItself) {
     {
-        // A new installation: the tutorial covers the mission panel.
+        // A new installation: the tutorial covers the mission panel. The
+        // level starts dark, and the fade clears it on real time.
         Level l("Classic_1");
+        l.frames(1);
+        ASSERT_TRUE(l.gui().fadeScript);
+        EXPECT_TRUE(l.gui().fadeScript->blockClick->activeSelf());
         l.seconds(1);
+        EXPECT_FALSE(l.gui().fadeScript->blockClick->activeSelf());
         EXPECT_EQ(l.state(), GameState::game_board);
         EXPECT_EQ(l.w().time().timeScale(), 0.0f);
         EXPECT_TRUE(BadLogic::of(l.w()).pause);
