@@ -1,6 +1,8 @@
 // One frame of the brawl arena (the player against three enemies, 68 rigid
 // bodies) on the virtual clock, against the physics step alone on the same
-// world. The fighters are made unkillable so the fight goes on for as long as
+// world. The arena is a match scene: the frame includes the GUI controller,
+// the HUD, slow motion and zoom, and the follow camera; the fight is started
+// as a player starts it (the mission panel's start, then the countdown). The fighters are made unkillable so the fight goes on for as long as
 // the benchmark runs, and the player is steered at the nearest enemy through
 // the joystick axes, as the autoplay bot would.
 //
@@ -22,15 +24,24 @@
 #include <limits>
 
 #include "fighter/HealthScript.h"
+#include "match/GUIManager.h"
 #include "platform/core/world.h"
 #include "platform/data/scenes.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
+#include "platform/prefs/prefs.h"
 #include "platform/render/render_service.h"
 
 namespace {
 
 double gStepSeconds = 0;  // the physics step's time, once measured
+
+// A world that leaves the preference store on disk alone.
+vx::WorldOptions options() {
+    vx::WorldOptions o;
+    o.writePrefs = false;
+    return o;
+}
 
 void steerPlayer(vx::World& w) {
     vx::GameObject* player = w.findWithTag("Player");
@@ -52,16 +63,22 @@ void steerPlayer(vx::World& w) {
 // Loads the brawl, makes everyone unkillable and lets the fight start.
 void setUp(vx::World& w, bool drawn) {
     if (drawn) w.service<vx::RenderService>().openOffscreen();
+    w.service<vx::PrefsService>().store().setInt("NEVERSHOWAGAIN", 1);
     if (!vx::loadSceneNow(w, "Brawl")) std::abort();
     for (HealthScript* h : w.findObjectsOfType<HealthScript>()) h->health = 1 << 30;
-    for (int i = 0; i < 180; ++i) {
+    w.frame(1 / 60.0f);
+    GUIManager* gui = GUIManager::Instance(w);
+    if (!gui) std::abort();
+    gui->SkipMission();
+    // The countdown (4 s of real time), then three seconds of fighting.
+    for (int i = 0; i < 60 * 7; ++i) {
         steerPlayer(w);
         w.frame(1 / 60.0f);
     }
 }
 
 void frames(benchmark::State& state, bool drawn) {
-    vx::World w;
+    vx::World w(options());
     setUp(w, drawn);
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -75,7 +92,7 @@ void frames(benchmark::State& state, bool drawn) {
 }
 
 void BM_BrawlPhysicsStep(benchmark::State& state) {
-    vx::World w;
+    vx::World w(options());
     setUp(w, false);
     auto& physics = w.service<vx::Physics>();
     double total = 0;
