@@ -129,7 +129,9 @@ TEST(Help, ReadmeListsExactlyTheOptionsOfHelp) {
     const std::string synopsis = readme.substr(start, end - start);
 
     EXPECT_EQ(optionsIn(synopsis), optionsIn(app::usage()))
-        << "the README's synopsis and --help name different options:\n" << synopsis << "\n" << app::usage();
+        << "the README's synopsis and --help name different options:\n"
+        << synopsis << "\n"
+        << app::usage();
     EXPECT_EQ(programOutput("--help"), app::usage());
 }
 
