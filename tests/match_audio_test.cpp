@@ -4,6 +4,9 @@
 // fixtures use the shipped audio template (assets/resources/Match/Audio).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -185,6 +188,30 @@ TEST(SoundSwitches, MuteExactlyMusicOrSoundAndSetVibration) {
     EXPECT_TRUE(s.source("Audio/Music/BG")->mute);
     EXPECT_FALSE(s.source("Audio/Sound/Hit")->mute);
     EXPECT_FALSE(BadLogic::of(*s.world).isVibration);
+}
+
+float peakOf(const vx::Asset<vx::AudioClip>& clip) {
+    int peak = 0;
+    if (clip)
+        for (std::int16_t x : clip->samples) peak = std::max(peak, std::abs(static_cast<int>(x)));
+    return static_cast<float>(peak) / 32767.0f;
+}
+
+// Everything that can sound at once in a fight — a background track, a hit,
+// a damage thud and a death sting over it (the countdown ends before the
+// music starts) — adds up to no more than full scale, so the mix never clips.
+TEST(CombatSounds, TheShippedMixLeavesHeadroom) {
+    AudioScene s;
+    float music = 0;
+    for (const auto& track : s.music().clipsBG) music = std::max(music, peakOf(track));
+    EXPECT_GT(music, 0.3f);
+    const float sum = music * s.source("Audio/Music/BG")->volume +
+                      peakOf(s.sound().clipHit) * s.source("Audio/Sound/Hit")->volume +
+                      (peakOf(s.sound().clipDame) + peakOf(s.sound().clipDead_Player)) * s.source("Audio/Sound/Dame")->volume;
+    EXPECT_LE(sum, 1.0f);
+    // And each combat sound is clearly audible over the music.
+    for (const char* p : {"Audio/Sound/Hit", "Audio/Sound/Dame"})
+        EXPECT_GT(0.9f * s.source(p)->volume, 1.2f * music * s.source("Audio/Music/BG")->volume) << p;
 }
 
 }  // namespace
