@@ -5,9 +5,12 @@
 // templates (assets/resources/Match/FX).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "fighter/HealthScript.h"
 #include "fx/CreateObjectPooling.h"
 #include "fx/EventAnimBasic.h"
 #include "fx/HitCircleManager.h"
@@ -23,6 +26,7 @@
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/data/scenes.h"
+#include "platform/input/input.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 
@@ -237,6 +241,61 @@ TEST(AnimationEvents, DeactivateTheirObjectOrItsParent) {
     c->getComponent<EventAnimBasic>()->disableGoParent();
     EXPECT_FALSE(s.obj("P")->activeSelf());
     EXPECT_TRUE(c->activeSelf());
+}
+
+void collectIds(const vx::GameObject& o, std::set<int>& out) {
+    out.insert(o.instanceId());
+    for (const vx::GameObject* c : o.children()) collectIds(*c, out);
+}
+
+// A brawl in the shipped arena, fighters unkillable, the player steered at
+// the nearest enemy: hits light effects and texts and play the damage sound
+// from the pools made at load, and not one object is created or destroyed
+// once the fight runs (the health markers go at 2 s, before the counting).
+TEST(ArenaEffects, BrawlHitsShowPooledEffectsAndTextsWithoutCreatingObjects) {
+    vx::World w;
+    ASSERT_TRUE(vx::loadSceneNow(w, "Brawl"));
+    for (HealthScript* h : w.findObjectsOfType<HealthScript>()) h->health = 1 << 30;
+    auto steer = [&w] {
+        vx::GameObject* player = w.findWithTag("Player");
+        vx::Vec3 best{};
+        float bestDist = 1e9f;
+        for (vx::GameObject* e : w.findAllWithTag("Enemy")) {
+            vx::Vec3 d = e->transform().position() - player->transform().position();
+            if (d.length() < bestDist) bestDist = d.length(), best = d;
+        }
+        if (bestDist > 1e-3f && bestDist < 1e9f) {
+            w.service<vx::Input>().setScriptedAxis("Horizontal", best.x / bestDist);
+            w.service<vx::Input>().setScriptedAxis("Vertical", best.y / bestDist);
+        }
+    };
+    for (int i = 0; i < 180; ++i) steer(), w.frame(kFrame);
+
+    std::vector<vx::GameObject*> effects, texts;
+    for (CreateObjectPooling* p : w.findObjectsOfType<CreateObjectPooling>())
+        for (auto& e : p->objectsPool) effects.push_back(e.get());
+    for (auto& e : SkillTextManager::Instance(w)->Gos) texts.push_back(e.get());
+    ASSERT_EQ(effects.size(), 24u);
+    ASSERT_EQ(texts.size(), 6u);
+    auto* dame = w.find("Audio/Sound/Dame")->getComponent<vx::AudioSource>();
+    auto& audio = w.service<vx::AudioService>();
+
+    std::set<int> ids;
+    for (const vx::GameObject* r : w.roots()) collectIds(*r, ids);
+    int effectFrames = 0, textFrames = 0, damageFrames = 0;
+    for (int i = 0; i < 600; ++i) {
+        steer();
+        w.frame(kFrame);
+        effectFrames += std::any_of(effects.begin(), effects.end(), [](auto* e) { return e->activeSelf(); });
+        textFrames += std::any_of(texts.begin(), texts.end(), [](auto* e) { return e->activeSelf(); });
+        damageFrames += !audio.voices(*dame).empty();
+    }
+    std::set<int> after;
+    for (const vx::GameObject* r : w.roots()) collectIds(*r, after);
+    EXPECT_EQ(after, ids);
+    EXPECT_GT(effectFrames, 0);
+    EXPECT_GT(textFrames, 0);
+    EXPECT_GT(damageFrames, 0);
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ TEST(CombatSounds, ManagerSurvivesSceneLoadsAndTheNewestTakesOver) {
     SoundManager* first = &s.sound();
     ASSERT_TRUE(vx::loadSceneFromString(*s.world, R"({"objects": [{"name": "Other"}]})", "plain"));
     s.world->advanceFrames(1, kFrame);
-    EXPECT_EQ(SoundManager::Instance(*s.world), first);
+    ASSERT_EQ(SoundManager::Instance(*s.world), first);
     s.sound().playClipDame();
     EXPECT_EQ(s.world->service<vx::AudioService>().activeVoiceCount(), 1);
 
