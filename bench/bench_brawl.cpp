@@ -32,6 +32,7 @@
 #include "fighter/HealthScript.h"
 #include "fx/CreateObjectPooling.h"
 #include "fx/SkillTextManager.h"
+#include "match/GUIManager.h"
 #include "platform/core/world.h"
 #include "platform/data/scenes.h"
 #include "platform/input/input.h"
@@ -64,7 +65,11 @@ void setUp(vx::World& w, bool drawn) {
     if (drawn) w.service<vx::RenderService>().openOffscreen();
     if (!vx::loadSceneNow(w, "Brawl")) std::abort();
     for (HealthScript* h : w.findObjectsOfType<HealthScript>()) h->health = 1 << 30;
-    for (int i = 0; i < 180; ++i) {
+    // Past the level's frozen start, then the fight begins as at the end of
+    // the countdown.
+    for (int i = 0; i < 30; ++i) w.frame(1 / 60.0f);
+    if (GUIManager* g = GUIManager::Instance(w)) g->offReady();
+    for (int i = 0; i < 150; ++i) {
         steerPlayer(w);
         w.frame(1 / 60.0f);
     }

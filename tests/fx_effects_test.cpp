@@ -18,6 +18,7 @@
 #include "fx/SkillTextManager.h"
 #include "fx/TextCoinManager.h"
 #include "fx/TitleSkillEffect.h"
+#include "match/GUIManager.h"
 #include "match/SoundManager.h"
 #include "platform/audio/audio_service.h"
 #include "platform/audio/audio_source.h"
@@ -269,7 +270,11 @@ TEST(ArenaEffects, BrawlHitsShowPooledEffectsAndTextsWithoutCreatingObjects) {
             w.service<vx::Input>().setScriptedAxis("Vertical", best.y / bestDist);
         }
     };
-    for (int i = 0; i < 180; ++i) steer(), w.frame(kFrame);
+    // Past the level's frozen start, then the fight begins as at the end of
+    // the countdown.
+    for (int i = 0; i < 30; ++i) w.frame(kFrame);
+    if (GUIManager* g = GUIManager::Instance(w)) g->offReady();
+    for (int i = 0; i < 150; ++i) steer(), w.frame(kFrame);
 
     std::vector<vx::GameObject*> effects, texts;
     for (CreateObjectPooling* p : w.findObjectsOfType<CreateObjectPooling>())
