@@ -14,6 +14,12 @@
 //                        pose write-back and the contact callbacks it
 //                        delivers), timed alone between untimed frames so
 //                        that it steps the same live fight, not fighters at rest
+//   BM_BrawlObjectChurn  not a timing: objects created and destroyed per frame
+//                        of the fight (by instance id), and how many pooled
+//                        effects and texts were lent out per second of it
+//
+// The arena holds the effect pools, the text pools and the combat sounds
+// (Match/Effects, Match/Audio), so every frame figure includes them.
 //
 // The "step_ratio" counter of the frame benchmarks is their time per frame
 // over the physics step's time, measured in the same run.
@@ -22,8 +28,12 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <set>
+#include <vector>
 
 #include "fighter/HealthScript.h"
+#include "fx/CreateObjectPooling.h"
+#include "fx/SkillTextManager.h"
 #include "match/GUIManager.h"
 #include "platform/core/world.h"
 #include "platform/data/scenes.h"
@@ -115,6 +125,56 @@ BENCHMARK(BM_BrawlFrame);
 
 void BM_BrawlFrameDrawn(benchmark::State& state) { frames(state, true); }
 BENCHMARK(BM_BrawlFrameDrawn);
+
+void collectIds(const vx::GameObject& o, std::set<int>& out) {
+    out.insert(o.instanceId());
+    for (const vx::GameObject* c : o.children()) collectIds(*c, out);
+}
+
+std::set<int> objectIds(vx::World& w) {
+    std::set<int> ids;
+    for (const vx::GameObject* r : w.roots()) collectIds(*r, ids);
+    return ids;
+}
+
+// Every pooled effect and text entry of the scene.
+std::vector<vx::GameObject*> pooled(vx::World& w) {
+    std::vector<vx::GameObject*> out;
+    for (CreateObjectPooling* p : w.findObjectsOfType<CreateObjectPooling>())
+        for (auto& e : p->objectsPool) out.push_back(e.get());
+    for (SkillTextManager* t : w.findObjectsOfType<SkillTextManager>())
+        for (auto& e : t->Gos) out.push_back(e.get());
+    return out;
+}
+
+void BM_BrawlObjectChurn(benchmark::State& state) {
+    vx::World w;
+    setUp(w, false);
+    std::vector<vx::GameObject*> entries = pooled(w);
+    std::set<int> before = objectIds(w);
+    std::vector<bool> wasActive;
+    for (vx::GameObject* e : entries) wasActive.push_back(e && e->activeSelf());
+    double created = 0, destroyed = 0, lent = 0, frames = 0;
+    for (auto _ : state) {
+        steerPlayer(w);
+        w.frame(1 / 60.0f);
+        std::set<int> after = objectIds(w);
+        for (int id : after) created += before.count(id) ? 0 : 1;
+        for (int id : before) destroyed += after.count(id) ? 0 : 1;
+        before = std::move(after);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const bool active = entries[i] && entries[i]->activeSelf();
+            if (active && !wasActive[i]) ++lent;
+            wasActive[i] = active;
+        }
+        ++frames;
+    }
+    state.counters["created_per_frame"] = created / frames;
+    state.counters["destroyed_per_frame"] = destroyed / frames;
+    state.counters["lent_per_s"] = lent / (frames / 60.0);
+    state.counters["pooled"] = static_cast<double>(entries.size());
+}
+BENCHMARK(BM_BrawlObjectChurn)->Iterations(3600);
 
 }  // namespace
 
