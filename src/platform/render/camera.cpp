@@ -1,5 +1,7 @@
 #include "platform/render/camera.h"
 
+#include <vector>
+
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
@@ -14,11 +16,26 @@ VX_COMPONENT(Camera) {
     t.field("clearBackground", &Camera::clearBackground);
 }
 
+namespace {
+// Every camera of a world in the order they were attached (the order a
+// search over all components would meet them), so that finding the main
+// camera, which several components do every frame, looks at cameras only.
+struct Cameras {
+    std::vector<Ref<Camera>> list;
+};
+}  // namespace
+
+void Camera::onAttach() { world().state<Cameras>().list.emplace_back(this); }
+
 void Camera::onCreate() { world().service<RenderService>(); }
 
 Camera* Camera::main(World& world) {
+    std::vector<Ref<Camera>>& list = world.state<Cameras>().list;
+    std::erase_if(list, [](const Ref<Camera>& c) { return !c; });
     Camera* first = nullptr;
-    for (Camera* c : world.findObjectsOfType<Camera>()) {
+    for (const Ref<Camera>& ref : list) {
+        Camera* c = ref.get();
+        if (!c->isActiveAndEnabled()) continue;
         if (c->gameObject().compareTag("MainCamera")) return c;
         if (!first) first = c;
     }

@@ -47,6 +47,7 @@ public:
     // World rectangle in view: min and max corners.
     void viewBounds(Vec2& min, Vec2& max) const;
 
+    void onAttach() override;
     void onCreate() override;
 };
 
