@@ -1,10 +1,13 @@
 # make run   install what the build needs, build release, start the game
 #            (a window when a display exists, otherwise the headless autoplay demo)
 # make test  install what the build needs, build the ci preset, run every test
+#            (and every fuzz target over its seeds and a few hundred more inputs)
+# make fuzz  run every fuzz target for FUZZ_SECONDS seconds (default 600)
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+FUZZ_SECONDS ?= 600
 
-.PHONY: run test deps release ci bench clean
+.PHONY: run test deps release ci bench fuzz clean
 
 deps:
 	@./scripts/install-deps
@@ -22,6 +25,10 @@ run: release
 
 test: ci
 	cd build/ci && ctest --output-on-failure -j $(JOBS)
+	./scripts/fuzz --check --jobs $(JOBS)
+
+fuzz: deps
+	./scripts/fuzz --seconds $(FUZZ_SECONDS) --jobs $(JOBS)
 
 bench: release
 	./scripts/run-benchmarks

@@ -13,16 +13,17 @@ namespace app {
 
 namespace {
 
-// One scene of the chain, from the frame after its load to its end: a match
-// ends when it is decided, after MatchRun::kMatchSeconds of game time, or
-// after ten times that of clock time (a match frozen for good); any other
-// scene after --frames, or --seconds of clock time (10 s by default).
+// One scene of the chain, from the frame after its load to its end, as a run
+// of its own would end: with --frames or --seconds, after that many frames or
+// clock seconds of the scene; otherwise a match when it is decided, after
+// MatchRun::kMatchSeconds of game time or after ten times that of clock time
+// (a match frozen for good), and any other scene after 10 s.
 RunResult playScene(const Options& o, vx::World& world, vx::VirtualClock& clock) {
     RunResult r;
     r.scene = world.activeSceneName();
     const double game0 = world.time().time();
     const double real0 = world.time().realtimeSinceStartup();
-    const double sceneSeconds = o.seconds ? *o.seconds : 10.0;
+    const bool explicitLimit = o.frames || o.seconds;
     for (;;) {
         const auto start = std::chrono::steady_clock::now();
         world.frame(clock.nextFrameDelta());
@@ -32,9 +33,11 @@ RunResult playScene(const Options& o, vx::World& world, vx::VirtualClock& clock)
         const bool decided = r.match.observe(world);
         const double game = world.time().time() - game0;
         const double real = world.time().realtimeSinceStartup() - real0;
-        if (r.match.isMatch()) {
+        if (explicitLimit) {
+            if (o.frames ? r.frames >= *o.frames : real >= *o.seconds - 1e-9) break;
+        } else if (r.match.isMatch()) {
             if (decided || game >= MatchRun::kMatchSeconds || real >= 10 * MatchRun::kMatchSeconds) break;
-        } else if (o.frames ? r.frames >= *o.frames : real >= sceneSeconds - 1e-9) {
+        } else if (real >= 10.0 - 1e-9) {
             break;
         }
     }

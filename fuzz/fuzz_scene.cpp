@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vx::World world(vxfuzz::worldOptions());
     if (vx::loadSceneFromString(world, vxfuzz::text(data, size), "fuzz")) {
         for (int i = 0; i < 3; ++i) world.frame(1.0f / 60.0f);
-        world.unloadScene();
+        // Loading the next scene unloads this one.
+        vx::loadSceneFromString(world, R"({"objects": []})", "empty");
         world.frame(1.0f / 60.0f);
     }
     return 0;

@@ -20,7 +20,11 @@ namespace vxfuzz {
 
 inline const std::filesystem::path& scratch() {
     static const std::filesystem::path dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vorlix-fuzz-XXXXXX").string();
+        // In memory where there is a tmpfs: the store flushes every save to disk.
+        std::error_code ec;
+        const std::filesystem::path base =
+            ::access("/dev/shm", W_OK) == 0 ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path(ec);
+        std::string pattern = (base / "vorlix-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) {
             std::perror("mkdtemp");
             std::abort();

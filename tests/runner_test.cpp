@@ -4,9 +4,12 @@
 
 #include <cstdio>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/prefs/prefs.h"
 #include "support/scratch.h"
@@ -61,6 +64,96 @@ TEST(Runner, ParallelBatchPrintsTheSameLinesAsOneThread) {
     // The runs read the store but none wrote it, and nothing was left beside it.
     EXPECT_EQ(readAll(store), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(prefs.path), {}), 1);
+}
+
+// A run of the program: exit status, standard output and error lines.
+struct Ran {
+    int status = -1;
+    std::string out, err;
+};
+
+Ran ran(const std::string& args, const std::filesystem::path& errFile) {
+    Ran r;
+    const std::string cmd = std::string(VORLIX_BINARY) + " " + args + " 2>" + errFile.string();
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
+    const int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = readAll(errFile);
+    return r;
+}
+
+int countOf(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// The store is read when the game starts, even in a scene that never asks for
+// it: a bad file is set aside as it was, reported in one line, and the game
+// plays on from defaults.
+TEST(Runner, BadPreferenceFileAtStartIsSetAsideAndReportedOnce) {
+    const std::vector<std::pair<const char*, std::string>> table = {
+        {"truncated", R"({"version": 1, "values": {"MUSIC": {"int": 0}, "curr)"},
+        {"zero-length", ""},
+        {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\xff\xfe", 12)},
+        {"wrong types", R"({"version": 1, "values": {"MUSIC": {"int": "off"}}})"},
+    };
+    for (const auto& [name, content] : table) {
+        SCOPED_TRACE(name);
+        vxtest::ScratchDir prefs("start-prefs");
+        {
+            std::ofstream(prefs.path / "prefs.json", std::ios::binary) << content;
+        }
+        const Ran r = ran("--headless --scene Start --frames 3 --prefs-dir " + prefs.path.string(),
+                          prefs.path / "stderr.txt");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(countOf(r.err, "prefs:"), 1) << r.err;
+        EXPECT_EQ(countOf(r.err, "error"), 1) << r.err;
+        EXPECT_NE(r.out.find("vorlix: 1 scene(s), 3 frames, 1 error(s)"), std::string::npos) << r.out;
+        EXPECT_EQ(readAll(prefs.path / "prefs.json.corrupt"), content);
+    }
+}
+
+TEST(Runner, StatsPrintsFrameTimePercentilesOfSimulationAndDraw) {
+    vxtest::ScratchDir prefs("stats-prefs");
+    const Ran r = ran("--headless --scene Start --frames 20 --stats --prefs-dir " + prefs.path.string(),
+                      prefs.path / "stderr.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::regex line(R"(stats frames=20 sim_ms p50=([0-9.]+) p99=([0-9.]+) max=([0-9.]+) )"
+                          R"(draw_ms p50=([0-9.]+) p99=([0-9.]+) max=([0-9.]+)\n)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, line)) << r.out;
+    for (int part : {1, 4}) {
+        const double p50 = std::stod(m[part]), p99 = std::stod(m[part + 1]), max = std::stod(m[part + 2]);
+        EXPECT_LE(p50, p99);
+        EXPECT_LE(p99, max);
+    }
+    EXPECT_GT(std::stod(m[4]), 0.0) << "headless --stats draws every frame";
+}
+
+// One world plays the whole build list: each scene is loaded by the end of
+// the one before it, in build order, and every scene ends.
+TEST(Runner, SceneChainPlaysTheBuildListInOrderInOneWorld) {
+    std::ifstream in(std::filesystem::path(VORLIX_ASSET_DIR) / "build.json");
+    const auto scenes = nlohmann::json::parse(in).at("scenes").get<std::vector<std::string>>();
+    ASSERT_FALSE(scenes.empty());
+    vxtest::ScratchDir prefs("chain-prefs");
+    const Ran r = ran("--headless --autoplay --scene-chain 2 --seconds 2 --prefs-dir " + prefs.path.string(),
+                      prefs.path / "stderr.txt");
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::vector<std::string> played;
+    for (std::string l; std::getline(lines, l);)
+        if (l.rfind("chain lap=", 0) == 0) played.push_back(l.substr(0, l.find(" frames=")));
+    std::vector<std::string> expected;
+    for (int lap : {1, 2})
+        for (const std::string& s : scenes) expected.push_back("chain lap=" + std::to_string(lap) + " scene=" + s);
+    EXPECT_EQ(played, expected) << r.out;
+    EXPECT_NE(r.out.find("vorlix: " + std::to_string(2 * scenes.size()) + " scene(s) in one world"),
+              std::string::npos);
 }
 
 }  // namespace
