@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -110,8 +109,8 @@ TEST(Runner, BadPreferenceFileAtStartIsSetAsideAndReportedOnce) {
         const Ran r = ran("--headless --scene Start --frames 3 --prefs-dir " + prefs.path.string(),
                           prefs.path / "stderr.txt");
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(countOf(r.err, "prefs:"), 1) << r.err;
-        EXPECT_EQ(countOf(r.err, "error"), 1) << r.err;
+        EXPECT_EQ(countOf("\n" + r.err, "\nerror: prefs: "), 1) << r.err;
+        EXPECT_EQ(countOf("\n" + r.err, "\nerror: "), 1) << r.err;
         EXPECT_NE(r.out.find("vorlix: 1 scene(s), 3 frames, 1 error(s)"), std::string::npos) << r.out;
         EXPECT_EQ(readAll(prefs.path / "prefs.json.corrupt"), content);
     }
@@ -122,16 +121,20 @@ TEST(Runner, StatsPrintsFrameTimePercentilesOfSimulationAndDraw) {
     const Ran r = ran("--headless --scene Start --frames 20 --stats --prefs-dir " + prefs.path.string(),
                       prefs.path / "stderr.txt");
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::regex line(R"(stats frames=20 sim_ms p50=([0-9.]+) p99=([0-9.]+) max=([0-9.]+) )"
-                          R"(draw_ms p50=([0-9.]+) p99=([0-9.]+) max=([0-9.]+)\n)");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(r.out, m, line)) << r.out;
-    for (int part : {1, 4}) {
-        const double p50 = std::stod(m[part]), p99 = std::stod(m[part + 1]), max = std::stod(m[part + 2]);
-        EXPECT_LE(p50, p99);
-        EXPECT_LE(p99, max);
+    const std::size_t at = r.out.find("stats ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    int frames = 0;
+    double v[6] = {};
+    ASSERT_EQ(std::sscanf(r.out.c_str() + at, "stats frames=%d sim_ms p50=%lf p99=%lf max=%lf draw_ms p50=%lf p99=%lf max=%lf",
+                          &frames, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]),
+              7)
+        << r.out;
+    EXPECT_EQ(frames, 20);
+    for (int part : {0, 3}) {
+        EXPECT_LE(v[part], v[part + 1]);
+        EXPECT_LE(v[part + 1], v[part + 2]);
     }
-    EXPECT_GT(std::stod(m[4]), 0.0) << "headless --stats draws every frame";
+    EXPECT_GT(v[3], 0.0) << "headless --stats draws every frame";
 }
 
 // One world plays the whole build list: each scene is loaded by the end of
