@@ -1,7 +1,7 @@
 # make run   install what the build needs, build release, start the game
 #            (a window when a display exists, otherwise the headless autoplay demo)
 # make test  install what the build needs, build the ci preset, run every test
-#            (and every fuzz target over its seeds and a few hundred more inputs)
+#            (every fuzz target runs over its seeds and 2000 more inputs made from them)
 # make fuzz  run every fuzz target for FUZZ_SECONDS seconds (default 600)
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -25,7 +25,6 @@ run: release
 
 test: ci
 	cd build/ci && ctest --output-on-failure -j $(JOBS)
-	./scripts/fuzz --check --jobs $(JOBS)
 
 fuzz: deps
 	./scripts/fuzz --seconds $(FUZZ_SECONDS) --jobs $(JOBS)
