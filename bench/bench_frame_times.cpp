@@ -10,7 +10,9 @@
 // against the median frame of the same run (the goal: at most 1.2). The
 // frame is split into the simulation (everything but the render phase) and
 // the draw (the render phase), each with its own p50 and p99, to show which
-// part makes the slow frames. BM_BrawlSimFrameTimes is the same fight
+// part makes the slow frames, and the frames that rasterised text (a HUD
+// label that changed) are counted apart (text_frames, text_p50_ms against
+// no_text_p99_ms of the others). BM_BrawlSimFrameTimes is the same fight
 // without a render target (as in tests and plain headless runs).
 #include <benchmark/benchmark.h>
 
@@ -69,6 +71,7 @@ void frameTimes(benchmark::State& state, bool drawn) {
         w.frame(1 / 60.0f);
     }
     std::vector<double> total, sim, draw;
+    std::vector<double> withText, withoutText;  // whole frames, by whether text was rasterised
     total.reserve(std::size_t(state.max_iterations));
     for (auto _ : state) {
         steerPlayer(w);
@@ -79,6 +82,7 @@ void frameTimes(benchmark::State& state, bool drawn) {
         total.push_back(t);
         draw.push_back(d);
         sim.push_back(std::max(0.0, t - d));
+        (render.lastFrameStats().textRenders > 0 ? withText : withoutText).push_back(t);
     }
     const double p50 = percentile(total, 50);
     state.counters["p50_ms"] = p50 * 1e3;
@@ -90,6 +94,10 @@ void frameTimes(benchmark::State& state, bool drawn) {
     if (drawn) {
         state.counters["draw_p50_ms"] = percentile(draw, 50) * 1e3;
         state.counters["draw_p99_ms"] = percentile(draw, 99) * 1e3;
+        // Frames that rasterised text (a label that changed) against the others.
+        state.counters["text_frames"] = double(withText.size());
+        state.counters["text_p50_ms"] = percentile(withText, 50) * 1e3;
+        state.counters["no_text_p99_ms"] = percentile(withoutText, 99) * 1e3;
     }
 }
 
