@@ -19,7 +19,8 @@
 namespace vxfuzz {
 
 inline const std::filesystem::path& scratch() {
-    static const std::filesystem::path dir = [] {
+    // Never destroyed, so the clean-up at exit still has it.
+    static const std::filesystem::path* const dir = [] {
         // In memory where there is a tmpfs: the store flushes every save to disk.
         std::error_code ec;
         const std::filesystem::path base =
@@ -29,16 +30,16 @@ inline const std::filesystem::path& scratch() {
             std::perror("mkdtemp");
             std::abort();
         }
-        std::filesystem::path p(pattern);
+        auto* p = new std::filesystem::path(pattern);
         // Anything the platform would put in the per-user folder goes here too.
-        ::setenv("XDG_DATA_HOME", (p / "data-home").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (*p / "data-home").c_str(), 1);
         std::atexit([] {
             std::error_code ec;
             std::filesystem::remove_all(scratch(), ec);
         });
         return p;
     }();
-    return dir;
+    return *dir;
 }
 
 // Quiets the log once: bad input is expected to log its error lines.
