@@ -1,14 +1,17 @@
 # make run   install what the build needs, build release, start the game
 #            (a window when a display exists, otherwise the headless autoplay demo)
 # make test  install what the build needs, build the ci preset, run every test
+#            (every fuzz target runs over its seeds and 2000 more inputs made from them)
 # make install PREFIX=DIR   build release and install it under DIR (default /usr/local)
 # make package              build release and the .deb (build/release/packages/)
 # make check-install        build release, then scripts/check-install on it
+# make fuzz  run every fuzz target for FUZZ_SECONDS seconds (default 600)
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
+FUZZ_SECONDS ?= 600
 
-.PHONY: run test deps release ci bench clean install package check-install
+.PHONY: run test deps release ci bench fuzz clean install package check-install
 
 deps:
 	@./scripts/install-deps
@@ -36,6 +39,9 @@ package: release
 
 check-install: release
 	./scripts/check-install build/release
+
+fuzz: deps
+	./scripts/fuzz --seconds $(FUZZ_SECONDS) --jobs $(JOBS)
 
 bench: release
 	./scripts/run-benchmarks

@@ -26,6 +26,9 @@ vx::WorldOptions worldOptions(const Options& o, std::uint64_t seed, bool headles
 }
 
 bool loadFirstScene(vx::World& world, const std::string& scene, std::string& loaded) {
+    // The game reads its preferences when it starts, before any scene: a bad
+    // file is reported (and set aside) then, not whenever a scene first asks.
+    world.service<vx::PrefsService>();
     std::string first = scene;
     if (first.empty()) first = world.buildList().empty() ? "" : world.buildList().front();
     if (first.empty()) {
@@ -65,12 +68,16 @@ RunResult runHeadless(const Options& o, const std::string& scene, std::uint64_t 
     auto& render = world.service<vx::RenderService>();
     attachDebugOverlay(world);
     render.debugOverlayEnabled = o.debugPhysics;
+    // --stats draws every frame (offscreen), so that the draw has figures too.
+    if (o.stats && !render.hasOutput() && !render.openOffscreen()) return r;
     if (!loadFirstScene(world, scene, r.scene)) return r;
     vx::VirtualClock clock;
     MatchRun match(o, world);
     bool done = limitReached(o, world, r.frames, true);
     while (!done) {
+        const auto start = std::chrono::steady_clock::now();
         world.frame(clock.nextFrameDelta());
+        recordFrameTime(o, world, start, r);
         ++r.frames;
         if (!afterFrame(world)) break;
         done = match.frameDone(r.frames, true);

@@ -2,9 +2,11 @@
 // offscreen target) and windowed (real clock, a window, SDL events as input).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
+#include "app/frame_stats.h"
 #include "app/match_stats.h"
 #include "app/options.h"
 
@@ -21,12 +23,15 @@ struct RunResult {
     std::string scene;
     // The fighters' side of the run (empty when the scene is not a match).
     MatchStats match;
+    // Per-frame times (with --stats).
+    FrameTimes frameTimes;
 };
 
 // World options from the command line for one run.
 vx::WorldOptions worldOptions(const Options& o, std::uint64_t seed, bool headless);
-// Loads `scene` (build index 0 when empty) into the world; false with an
-// error line when there is nothing to load or it fails.
+// Opens the preference store and loads `scene` (build index 0 when empty)
+// into the world; false with an error line when there is nothing to load or
+// it fails.
 bool loadFirstScene(vx::World& world, const std::string& scene, std::string& loaded);
 // Whether a run has reached its --frames / --seconds limit. Headless runs stop
 // after 10 s of game clock when neither is given; windowed ones run until the
@@ -37,6 +42,10 @@ void writeScreenshot(const Options& o, vx::World& world);
 // The end of every run: the match result and clock into `r`, the screenshot,
 // the preferences saved.
 void finishRun(const Options& o, vx::World& world, const MatchRun& match, RunResult& r);
+
+// With --stats: adds the frame that began at `start` (and has just ended) to
+// r.frameTimes, split into its render phase and the rest.
+void recordFrameTime(const Options& o, vx::World& world, std::chrono::steady_clock::time_point start, RunResult& r);
 
 // Lets the renderer draw the physics debug view (while its overlay is on).
 void attachDebugOverlay(vx::World& world);

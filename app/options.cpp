@@ -22,6 +22,10 @@ const char* usage() {
            "  --assets DIR        read assets from DIR\n"
            "  --screenshot PATH   write the last frame as a PNG\n"
            "  --debug-physics     draw colliders, joints and contact points (F3 in the window)\n"
+           "  --stats             print frame-time percentiles (p50, p99, max) of the simulation\n"
+           "                      and of the draw at exit (headless runs then draw every frame)\n"
+           "  --scene-chain N     headless: play the build list in order N times over in one\n"
+           "                      world, each scene loading the next when it ends\n"
            "  --write-schema PATH write the JSON Schema of scene files and exit\n"
            "  --version           print the version and exit\n"
            "  --help              this text\n";
@@ -55,6 +59,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--all-scenes") o.allScenes = true;
         else if (a == "--debug-physics") o.debugPhysics = true;
+        else if (a == "--stats") o.stats = true;
         else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
         else if (a == "--prefs-dir") { if (!value(o.prefsDir)) return std::nullopt; }
         else if (a == "--assets") { if (!value(o.assetDir)) return std::nullopt; }
@@ -76,6 +81,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--runs") {
             if (!value(v)) return std::nullopt;
             if (!parseNumber(v, o.runs) || o.runs < 1) return error = "--runs takes a number from 1", std::nullopt;
+        } else if (a == "--scene-chain") {
+            if (!value(v)) return std::nullopt;
+            if (!parseNumber(v, o.sceneChain) || o.sceneChain < 1)
+                return error = "--scene-chain takes a number from 1", std::nullopt;
         } else if (a == "--jobs") {
             if (!value(v)) return std::nullopt;
             if (!parseNumber(v, o.jobs) || o.jobs < 1) return error = "--jobs takes a number from 1", std::nullopt;

@@ -16,6 +16,10 @@ struct Options {
     bool autoplay = false;
     bool allScenes = false;
     bool debugPhysics = false;
+    // Print frame-time percentiles of the simulation and the draw at exit.
+    bool stats = false;
+    // Play the build list in order this many times over in one world (0: off).
+    int sceneChain = 0;
     std::string scene;
     std::optional<long> frames;
     std::optional<double> seconds;

@@ -1,6 +1,7 @@
 #include "app/runner.h"
 
 #include "app/batch.h"
+#include "app/chain_loop.h"
 #include "app/loops.h"
 
 #include <cstdio>
@@ -33,6 +34,7 @@ int run(const Options& o) {
         }
         return 0;
     }
+    if (o.sceneChain > 0) return runSceneChain(o);
     const bool headless = o.headless || (!o.window && (o.allScenes || !displayAvailable()));
     std::vector<std::string> scenes;
     if (o.allScenes) {
@@ -47,12 +49,14 @@ int run(const Options& o) {
     // the same screenshot: those stay on one thread.
     const int jobs = !headless || !o.screenshot.empty() ? 1 : o.jobs > 0 ? o.jobs : defaultJobs();
     long totalFrames = 0;
+    FrameTimes frameTimes;
     for (const std::string& s : scenes) {
         MatchTally tally;
         auto seedOf = [&](int i) { return o.seed + static_cast<std::uint64_t>(i); };
         auto play = [&](int i) { return headless ? runHeadless(o, s, seedOf(i)) : runWindow(o, s, seedOf(i)); };
         auto report = [&](int i, const RunResult& r) {
             totalFrames += r.frames;
+            frameTimes.merge(r.frameTimes);
             tally.add(r.match);
             const bool match = r.match.isMatch();
             if (o.allScenes || o.runs > 1 || match)
@@ -64,6 +68,7 @@ int run(const Options& o) {
         runBatch(o.runs, jobs, play, report);
         if (o.runs > 1 && !tally.empty()) std::printf("scene=%s %s\n", s.c_str(), tally.summary().c_str());
     }
+    if (o.stats) std::printf("stats %s\n", frameTimes.summary().c_str());
     int errors = vx::log::errorCount();
     std::printf("vorlix: %zu scene(s), %ld frames, %d error(s), %d warning(s)\n", scenes.size(), totalFrames, errors,
                 vx::log::warningCount());

@@ -28,7 +28,9 @@ RunResult runWindow(const Options& o, const std::string& scene, std::uint64_t se
     bool done = limitReached(o, world, r.frames, false);
     while (!done) {
         if (!events.pump()) break;
+        const auto start = std::chrono::steady_clock::now();
         world.frame(clock.nextFrameDelta());  // draws and presents in its render phase
+        recordFrameTime(o, world, start, r);
         ++r.frames;
         if (!afterFrame(world)) break;
         if (input.keyDown(vx::Key::F11)) render.toggleFullscreen();

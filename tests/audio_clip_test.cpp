@@ -134,7 +134,16 @@ TEST_F(AudioClipTest, BadSynthRecipesAreReportedWithTheirPath) {
         "both":     {"notes": [], "music": {}},
         "steps":    {"music": {"bpm": 90, "chords": [[60]], "kick": {"steps": "x..x"}}},
         "chords":   {"music": {"bpm": 90, "chords": []}},
-        "bpm":      {"music": {"chords": [[60]]}}
+        "bpm":      {"music": {"chords": [[60]]}},
+        "far":      {"notes": [{"wave": "sine", "start": 100000, "hold": 0.1, "release": 0.1, "gain": 0.5}]},
+        "fan1":     {"notes": [{"include": "fan2"}, {"include": "fan2"}, {"include": "fan2"}, {"include": "fan2"}]},
+        "fan2":     {"notes": [{"include": "fan3"}, {"include": "fan3"}, {"include": "fan3"}, {"include": "fan3"}]},
+        "fan3":     {"notes": [{"include": "fan4"}, {"include": "fan4"}, {"include": "fan4"}, {"include": "fan4"}]},
+        "fan4":     {"notes": [{"include": "fan5"}, {"include": "fan5"}, {"include": "fan5"}, {"include": "fan5"}]},
+        "fan5":     {"notes": [{"include": "fan6"}, {"include": "fan6"}, {"include": "fan6"}, {"include": "fan6"}]},
+        "fan6":     {"notes": [{"include": "fan7"}, {"include": "fan7"}, {"include": "fan7"}, {"include": "fan7"}]},
+        "fan7":     {"notes": [{"include": "fan8"}, {"include": "fan8"}, {"include": "fan8"}, {"include": "fan8"}]},
+        "fan8":     {"notes": [{"include": "ok"}, {"include": "ok"}, {"include": "ok"}, {"include": "ok"}]}
     }})");
     const struct {
         const char* name;
@@ -151,6 +160,10 @@ TEST_F(AudioClipTest, BadSynthRecipesAreReportedWithTheirPath) {
         {"steps", "/clips/steps/music/kick/steps", "16 steps"},
         {"chords", "/clips/chords/music/chords", "array of chords"},
         {"bpm", "/clips/bpm/music/bpm", "missing"},
+        // A clip must stay a sound effect: no days of silence to allocate, no
+        // includes multiplying into millions of notes.
+        {"far", "/clips/far", "at most 60 s"},
+        {"fan1", "/clips/fan1", "more than 4096 notes"},
     };
     vx::World w(options());
     for (const auto& c : cases) {

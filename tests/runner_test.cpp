@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/prefs/prefs.h"
 #include "support/scratch.h"
 
@@ -100,6 +102,100 @@ TEST(Runner, AutoplayedLevelReportsTheGamesVerdictAndKeepsItAcrossRuns) {
         EXPECT_EQ(p.getString("MODE_CONTINUE"), "Classic");
         EXPECT_EQ(p.getInt("LEVEL_CONTINUE"), 1);
     }
+}
+
+// A run of the program: exit status, standard output and error lines.
+struct Ran {
+    int status = -1;
+    std::string out, err;
+};
+
+Ran ran(const std::string& args, const std::filesystem::path& errFile) {
+    Ran r;
+    const std::string cmd = std::string(VORLIX_BINARY) + " " + args + " 2>" + errFile.string();
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
+    const int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = readAll(errFile);
+    return r;
+}
+
+int countOf(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// The store is read when the game starts, even in a scene that never asks for
+// it: a bad file is set aside as it was, reported in one line, and the game
+// plays on from defaults.
+TEST(Runner, BadPreferenceFileAtStartIsSetAsideAndReportedOnce) {
+    const std::vector<std::pair<const char*, std::string>> table = {
+        {"truncated", R"({"version": 1, "values": {"MUSIC": {"int": 0}, "curr)"},
+        {"zero-length", ""},
+        {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\xff\xfe", 12)},
+        {"wrong types", R"({"version": 1, "values": {"MUSIC": {"int": "off"}}})"},
+    };
+    for (const auto& [name, content] : table) {
+        SCOPED_TRACE(name);
+        vxtest::ScratchDir prefs("start-prefs");
+        {
+            std::ofstream(prefs.path / "prefs.json", std::ios::binary) << content;
+        }
+        const Ran r = ran("--headless --scene Start --frames 3 --prefs-dir " + prefs.path.string(),
+                          prefs.path / "stderr.txt");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(countOf("\n" + r.err, "\nerror: prefs: "), 1) << r.err;
+        EXPECT_EQ(countOf("\n" + r.err, "\nerror: "), 1) << r.err;
+        EXPECT_NE(r.out.find("vorlix: 1 scene(s), 3 frames, 1 error(s)"), std::string::npos) << r.out;
+        EXPECT_EQ(readAll(prefs.path / "prefs.json.corrupt"), content);
+    }
+}
+
+TEST(Runner, StatsPrintsFrameTimePercentilesOfSimulationAndDraw) {
+    vxtest::ScratchDir prefs("stats-prefs");
+    const Ran r = ran("--headless --scene Start --frames 20 --stats --prefs-dir " + prefs.path.string(),
+                      prefs.path / "stderr.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::size_t at = r.out.find("stats ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    int frames = 0;
+    double v[6] = {};
+    ASSERT_EQ(std::sscanf(r.out.c_str() + at, "stats frames=%d sim_ms p50=%lf p99=%lf max=%lf draw_ms p50=%lf p99=%lf max=%lf",
+                          &frames, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]),
+              7)
+        << r.out;
+    EXPECT_EQ(frames, 20);
+    for (int part : {0, 3}) {
+        EXPECT_LE(v[part], v[part + 1]);
+        EXPECT_LE(v[part + 1], v[part + 2]);
+    }
+    EXPECT_GT(v[3], 0.0) << "headless --stats draws every frame";
+}
+
+// One world plays the whole build list: each scene is loaded by the end of
+// the one before it, in build order, and every scene ends.
+TEST(Runner, SceneChainPlaysTheBuildListInOrderInOneWorld) {
+    std::ifstream in(std::filesystem::path(VORLIX_ASSET_DIR) / "build.json");
+    const auto scenes = nlohmann::json::parse(in).at("scenes").get<std::vector<std::string>>();
+    ASSERT_FALSE(scenes.empty());
+    vxtest::ScratchDir prefs("chain-prefs");
+    const Ran r = ran("--headless --autoplay --scene-chain 2 --seconds 2 --prefs-dir " + prefs.path.string(),
+                      prefs.path / "stderr.txt");
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::vector<std::string> played;
+    for (std::string l; std::getline(lines, l);)
+        if (l.rfind("chain lap=", 0) == 0) played.push_back(l.substr(0, l.find(" frames=")));
+    std::vector<std::string> expected;
+    for (int lap : {1, 2})
+        for (const std::string& s : scenes) expected.push_back("chain lap=" + std::to_string(lap) + " scene=" + s);
+    EXPECT_EQ(played, expected) << r.out;
+    EXPECT_NE(r.out.find("vorlix: " + std::to_string(2 * scenes.size()) + " scene(s) in one world"),
+              std::string::npos);
 }
 
 }  // namespace

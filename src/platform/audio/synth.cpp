@@ -234,8 +234,19 @@ public:
             } else {
                 std::vector<Note> notes;
                 float peak = 0.9f;
-                if (this->notes(recipe, path, 0, notes, 0) && number(recipe, "peak", path, peak, 0, 1))
-                    out = sfx(full, notes, peak);
+                tooManyNotes_ = false;
+                if (this->notes(recipe, path, 0, notes, 0) && number(recipe, "peak", path, peak, 0, 1)) {
+                    // A one-off sound is built whole into memory: keep it one.
+                    float end = 0;
+                    for (const Note& n : notes) end = std::max(end, n.start + n.length());
+                    if (end > kMaxOneOffSeconds)
+                        fail(path, "the clip would last " + json(end).dump() + " s; a one-off clip lasts at most " +
+                                       std::to_string(int(kMaxOneOffSeconds)) + " s");
+                    else
+                        out = sfx(full, notes, peak);
+                } else if (tooManyNotes_) {
+                    fail(path, "more than " + std::to_string(kMaxNotes) + " notes, counting those of included clips");
+                }
             }
         }
         if (!out) error = error_;
@@ -243,6 +254,11 @@ public:
     }
 
 private:
+    static constexpr float kMaxOneOffSeconds = 60;
+    static constexpr std::size_t kMaxNotes = 4096;
+    // Set when the notes of one clip (includes expanded) passed kMaxNotes.
+    bool tooManyNotes_ = false;
+
     bool fail(const std::string& path, const std::string& what) {
         if (error_.empty()) error_ = file_ + ": " + path + ": " + what;
         return false;
@@ -313,6 +329,12 @@ private:
         auto list = recipe.find("notes");
         if (list == recipe.end() || !list->is_array()) return fail(path + "/notes", "expected an array of notes");
         for (std::size_t i = 0; i < list->size(); ++i) {
+            // Includes can multiply notes (a clip including another twice,
+            // eight levels deep): stop before they fill the memory.
+            if (out.size() >= kMaxNotes) {
+                tooManyNotes_ = true;
+                return false;
+            }
             const json& n = (*list)[i];
             const std::string at = path + "/notes/" + std::to_string(i);
             if (n.is_object() && n.contains("include")) {

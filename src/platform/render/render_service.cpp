@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -117,9 +118,12 @@ void RenderService::removeScreenPass(int id) {
 }
 
 void RenderService::render() {
+    renderSeconds_ = 0;
     if (!hasOutput()) return;
+    const auto start = std::chrono::steady_clock::now();
     drawFrame();
     if (windowed_) backend_->present();
+    renderSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 namespace {

@@ -113,6 +113,9 @@ public:
         int textRenders = 0; // text rasterisations this frame
     };
     const Stats& lastFrameStats() const { return stats_; }
+    // Real (wall-clock) seconds the last frame's render phase took to draw and
+    // present; 0 when nothing was drawn.
+    double lastRenderSeconds() const { return renderSeconds_; }
 
     // The drawing backend (SDL types live behind it); null without output.
     RenderBackend* backend() const;
@@ -127,6 +130,7 @@ private:
     std::vector<ScreenPassEntry> passes_;
     int nextPassId_ = 1;
     bool windowed_ = false;
+    double renderSeconds_ = 0;
     std::vector<SpriteRenderer*> sprites_;
     std::vector<ParticleSystem*> particles_;
     OverlayDrawer overlay_;

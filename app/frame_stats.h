@@ -1,0 +1,31 @@
+// Frame-time figures for --stats: for every frame, the real time of the
+// simulation (the whole frame but its render phase) and of the draw (the
+// render phase: drawing and presenting), reported as percentiles.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+class FrameTimes {
+public:
+    void add(double simSeconds, double drawSeconds);
+    void merge(const FrameTimes& other);
+    bool empty() const { return sim_.empty(); }
+    std::size_t frames() const { return sim_.size(); }
+
+    // "frames=600 sim_ms p50=0.412 p99=1.203 max=3.050 draw_ms p50=2.100
+    //  p99=2.800 max=4.000" (the draw part says "draw_ms none" when no frame
+    //  was drawn).
+    std::string summary() const;
+
+    // The p-th percentile (0..100) by the nearest-rank method; 0 when empty.
+    static double percentile(std::vector<double> values, double p);
+
+private:
+    std::vector<double> sim_, draw_;
+    bool drawn_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,112 @@
+// Frame-time percentiles of a whole brawl frame: the Brawl arena (the player
+// against three enemies) with the match HUD (template Match/HUD) over it, the
+// hit flashes and particles the fight makes, drawn into the 1280x720
+// offscreen target every frame, on the virtual clock (1/60 s a frame). The
+// fighters are unkillable and the player is steered at the nearest enemy, so
+// the fight goes on for the whole run.
+//
+// Each frame is timed alone; the counters are the percentiles over the run's
+// frames (milliseconds) and the figure p99_over_p50: the 99th percentile
+// against the median frame of the same run (the goal: at most 1.2). The
+// frame is split into the simulation (everything but the render phase) and
+// the draw (the render phase), each with its own p50 and p99, to show which
+// part makes the slow frames, and the frames that rasterised text (a HUD
+// label that changed) are counted apart (text_frames, text_p50_ms against
+// no_text_p99_ms of the others). BM_BrawlSimFrameTimes is the same fight
+// without a render target (as in tests and plain headless runs).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+#include "fighter/HealthScript.h"
+#include "platform/core/world.h"
+#include "platform/data/scenes.h"
+#include "platform/input/input.h"
+#include "platform/render/render_service.h"
+
+namespace {
+
+void steerPlayer(vx::World& w) {
+    vx::GameObject* player = w.findWithTag("Player");
+    if (!player) return;
+    const vx::Vec3 p = player->transform().position();
+    vx::Vec3 best{};
+    float bestDist = std::numeric_limits<float>::infinity();
+    for (vx::GameObject* e : w.findAllWithTag("Enemy")) {
+        const vx::Vec3 d = e->transform().position() - p;
+        if (d.length() < bestDist) bestDist = d.length(), best = d;
+    }
+    if (!(bestDist < std::numeric_limits<float>::infinity()) || bestDist < 1e-4f) return;
+    auto& input = w.service<vx::Input>();
+    input.setScriptedAxis("Horizontal", best.x / bestDist);
+    input.setScriptedAxis("Vertical", best.y / bestDist);
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const double rank = std::ceil(p / 100.0 * double(v.size()));
+    return v[std::size_t(std::clamp(rank, 1.0, double(v.size()))) - 1];
+}
+
+void frameTimes(benchmark::State& state, bool drawn) {
+    vx::World w;
+    auto& render = w.service<vx::RenderService>();
+    if (drawn && !render.openOffscreen()) {
+        state.SkipWithError("no offscreen target");
+        return;
+    }
+    if (!vx::loadSceneNow(w, "Brawl") || !vx::instantiateResource(w, "Match/HUD")) {
+        state.SkipWithError("the brawl or the HUD did not load");
+        return;
+    }
+    for (HealthScript* h : w.findObjectsOfType<HealthScript>()) h->health = 1 << 30;
+    for (int i = 0; i < 180; ++i) {
+        steerPlayer(w);
+        w.frame(1 / 60.0f);
+    }
+    std::vector<double> total, sim, draw;
+    std::vector<double> withText, withoutText;  // whole frames, by whether text was rasterised
+    total.reserve(std::size_t(state.max_iterations));
+    for (auto _ : state) {
+        steerPlayer(w);
+        const auto t0 = std::chrono::steady_clock::now();
+        w.frame(1 / 60.0f);
+        const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double d = render.lastRenderSeconds();
+        total.push_back(t);
+        draw.push_back(d);
+        sim.push_back(std::max(0.0, t - d));
+        (render.lastFrameStats().textRenders > 0 ? withText : withoutText).push_back(t);
+    }
+    const double p50 = percentile(total, 50);
+    state.counters["p50_ms"] = p50 * 1e3;
+    state.counters["p99_ms"] = percentile(total, 99) * 1e3;
+    state.counters["max_ms"] = percentile(total, 100) * 1e3;
+    state.counters["p99_over_p50"] = p50 > 0 ? percentile(total, 99) / p50 : 0;
+    state.counters["sim_p50_ms"] = percentile(sim, 50) * 1e3;
+    state.counters["sim_p99_ms"] = percentile(sim, 99) * 1e3;
+    if (drawn) {
+        state.counters["draw_p50_ms"] = percentile(draw, 50) * 1e3;
+        state.counters["draw_p99_ms"] = percentile(draw, 99) * 1e3;
+        // Frames that rasterised text (a label that changed) against the others.
+        state.counters["text_frames"] = double(withText.size());
+        state.counters["text_p50_ms"] = percentile(withText, 50) * 1e3;
+        state.counters["no_text_p99_ms"] = percentile(withoutText, 99) * 1e3;
+    }
+}
+
+void BM_BrawlFrameTimes(benchmark::State& state) { frameTimes(state, true); }
+BENCHMARK(BM_BrawlFrameTimes)->Iterations(3000)->Unit(benchmark::kMillisecond);
+
+void BM_BrawlSimFrameTimes(benchmark::State& state) { frameTimes(state, false); }
+BENCHMARK(BM_BrawlSimFrameTimes)->Iterations(3000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
