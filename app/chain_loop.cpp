@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "app/loops.h"
+#include "app/match_flow.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/render_service.h"
+#include "state/LevelStart.h"
+#include "state/keys.h"
 
 namespace app {
 
@@ -24,15 +27,30 @@ RunResult playScene(const Options& o, vx::World& world, vx::VirtualClock& clock)
     const double game0 = world.time().time();
     const double real0 = world.time().realtimeSinceStartup();
     const bool explicitLimit = o.frames || o.seconds;
+    // A level run by the GUI controller ends with its end panel, as the game
+    // decides it (see MatchRun).
+    const bool flow = LevelWatch::isFlowScene(world);
+    LevelWatch level;
+    if (flow) r.match.setGameDriven();
     for (;;) {
         const auto start = std::chrono::steady_clock::now();
         world.frame(clock.nextFrameDelta());
         recordFrameTime(o, world, start, r);
         ++r.frames;
         if (!afterFrame(world)) break;
-        const bool decided = r.match.observe(world);
+        // The scene itself moved on (the title's play button): its part is over.
+        if (world.activeSceneName() != r.scene) break;
+        bool decided = r.match.observe(world);
         const double game = world.time().time() - game0;
         const double real = world.time().realtimeSinceStartup() - real0;
+        if (flow && !explicitLimit) {
+            const LevelOutcome& out = level.observe(world);
+            if (out.ended && !r.match.decided())
+                r.match.decideByGame(out.won, out.matchSeconds, out.coins, out.stars);
+            if (out.ended || out.matchSeconds >= MatchRun::kMatchSeconds || real >= 10 * MatchRun::kMatchSeconds)
+                break;
+            continue;
+        }
         if (explicitLimit) {
             if (o.frames ? r.frames >= *o.frames : real >= *o.seconds - 1e-9) break;
         } else if (r.match.isMatch()) {
@@ -67,6 +85,7 @@ int runSceneChain(const Options& o) {
             if (lap > 1 || i > 0) {
                 // The request takes effect at the end of the next frame, as
                 // when a level's button asks for the next scene.
+                if (scenes[i] != keys::scene::Menu) levelstart::selectScene(world, scenes[i]);
                 world.loadScene(scenes[i]);
                 world.frame(clock.nextFrameDelta());
                 ++totalFrames;
