@@ -9,6 +9,7 @@
 #include "fighter/HealthScript.h"
 #include "fighter/names.h"
 #include "platform/core/world.h"
+#include "weapons/WeaponTally.h"
 
 namespace app {
 
@@ -62,6 +63,16 @@ bool MatchStats::observe(vx::World& world) {
         if (!f.dead) allEnemiesDead = false;
     }
     seconds_ = world.time().time();
+    const WeaponTally& w = WeaponTally::of(world);
+    pickUps_ = w.pickUps;
+    drops_ = w.drops;
+    shots_ = w.shots;
+    weaponHits_ = w.hits;
+    if (shots_ > 0) {
+        const long objects = static_cast<long>(world.objectCount());
+        if (objectsLast_ >= 0) objectsGrown_ = std::max(objectsGrown_, objects - objectsLast_);
+        objectsLast_ = objects;
+    }
     if (!isMatch()) return false;
     if (player_.dead) winner_ = Winner::Enemies;
     else if (allEnemiesDead) winner_ = Winner::Player;
@@ -78,7 +89,13 @@ std::string MatchStats::summary() const {
     char buf[160];
     std::snprintf(buf, sizeof buf, "winner=%s game_seconds=%.2f hits=%d/%d damage=%d/%d", winnerName(winner_), seconds_,
                   hitsByPlayer_, hitsByEnemies_, damageByPlayer(), damageByEnemies());
-    return buf;
+    std::string line = buf;
+    if (pickUps_ || shots_) {
+        std::snprintf(buf, sizeof buf, " weapons=%d/%d/%d/%d firefight_new_objects=%ld", pickUps_, drops_, shots_,
+                      weaponHits_, objectsGrown_);
+        line += buf;
+    }
+    return line;
 }
 
 MatchRun::MatchRun(const Options& options, vx::World& world) : options_(options), world_(world) {

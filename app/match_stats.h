@@ -41,7 +41,9 @@ public:
     int damageByPlayer() const;
     int damageByEnemies() const { return player_.damage; }
 
-    // "winner=player game_seconds=12.34 hits=5/3 damage=9/4" (player's side first).
+    // "winner=player game_seconds=12.34 hits=5/3 damage=9/4" (player's side
+    // first), and where weapons were about " weapons=pickups/drops/shots/hits
+    // firefight_new_objects=N".
     std::string summary() const;
     static const char* winnerName(Winner w);
 
@@ -61,6 +63,12 @@ private:
     double seconds_ = 0;
     int hitsByPlayer_ = 0;
     int hitsByEnemies_ = 0;
+    // What the weapons did (WeaponTally), and once the first shot was fired,
+    // the most objects the world gained from one frame to the next (a pooled
+    // firefight creates none).
+    int pickUps_ = 0, drops_ = 0, shots_ = 0, weaponHits_ = 0;
+    long objectsLast_ = -1;
+    long objectsGrown_ = 0;
 };
 
 // One program run of a scene as a match: installs the autoplay bot when

@@ -42,6 +42,8 @@ inline constexpr std::string_view ModeContinue = "MODE_CONTINUE";
 inline constexpr std::string_view LevelContinue = "LEVEL_CONTINUE";
 // 1 = the menu opens on the level list of the current mode.
 inline constexpr std::string_view ToLevel = "ToLevel";
+// 1 = sound effects on (absent: off).
+inline constexpr std::string_view Sound = "SOUND";
 
 // Level state value of level `level` of `mode`: "Classic10".
 inline std::string level(std::string_view mode, int level) { return std::string(mode) + std::to_string(level); }
