@@ -84,11 +84,21 @@ void StickWeaponScript::SetupStick(vx::RigidBody& hand, vx::Vec3 grip, const std
     GameObject& go = gameObject();
     if (!isNunchakeChil) {
         vx::Transform& t = go.transform();
+        // A nunchaku's second piece is not re-parented, but it moves along
+        // with the first, keeping its place on the chain: the link's anchors
+        // hold rigidly, and a piece left behind would tear the first out of
+        // the hand at once.
+        StickWeaponScript* chil = isNunchake ? stickChil.get() : nullptr;
+        const vx::Affine2 toChain = t.localToWorld().inverse();
+        const Vec2 chilAt = chil ? toChain.apply(chil->transform().position().xy()) : Vec2{};
+        const float chilTurn = chil ? chil->transform().rotation() - t.rotation() : 0;
         t.setPosition(grip);
         t.setParent(&hand.transform(), true);
         const grip::Pose pose = grip::of(isLeft, isDagger, isBaton);
         t.setLocalRotation(pose.rotation);
         if (pose.scale) t.setLocalScale(*pose.scale);
+        if (chil)
+            chil->transform().setPositionAndRotation(vx::Vec3(t.transformPoint(chilAt)), t.rotation() + chilTurn);
         if (vx::FixedJoint* j = fixedJoint.get()) {
             j->setConnectedBody(&hand);
             j->setEnabled(true);
