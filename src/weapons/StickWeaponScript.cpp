@@ -99,6 +99,13 @@ void StickWeaponScript::SetupStick(vx::RigidBody& hand, vx::Vec3 grip, const std
         if (pose.scale) t.setLocalScale(*pose.scale);
         if (chil)
             chil->transform().setPositionAndRotation(vx::Vec3(t.transformPoint(chilAt)), t.rotation() + chilTurn);
+        // The weapon is taken moving with the hand: a weapon at rest joined to
+        // a moving hand would stop the arm with a jolt.
+        for (StickWeaponScript* piece : {this, chil})
+            if (vx::RigidBody* rb = piece ? piece->rg2d.get() : nullptr) {
+                rb->setVelocity(hand.pointVelocity(rb->worldCenterOfMass()));
+                rb->setAngularVelocity(hand.angularVelocity());
+            }
         if (vx::FixedJoint* j = fixedJoint.get()) {
             j->setConnectedBody(&hand);
             j->setEnabled(true);
