@@ -111,6 +111,8 @@ TEST(ArmoryContent, FightersTakeWeaponsAndTheWeaponsNeitherTearNorFlingThem) {
                 const Vec2 p = rb->position();
                 ASSERT_TRUE(std::abs(p.x) < 25.5f && std::abs(p.y) < 12.5f)
                     << rb->gameObject().name() << " at " << p.x << ", " << p.y << " on frame " << frames;
+                // The fighter's own parts; a held weapon is swung and thrown hard by design.
+                if (rb->gameObject().getComponentInParent<StickWeaponScript>()) continue;
                 if (rb->velocity().length() > worstSpeed) {
                     worstSpeed = rb->velocity().length();
                     worstAt = rb->gameObject().name();
@@ -144,8 +146,34 @@ TEST(ArmoryContent, FightersTakeWeaponsAndTheWeaponsNeitherTearNorFlingThem) {
     // contact): the joints give for a moment and pull back together.
     EXPECT_LT(worstGap, 1.5f) << worstJoint;
     EXPECT_LT(longestStretch, 30) << "every joint, held weapons' included, closes again within half a second";
-    EXPECT_LT(worstSpeed, 60.0f) << worstAt << ": nothing is flung";
+    EXPECT_LT(worstSpeed, 60.0f) << worstAt << ": no part of a fighter is flung";
     auto* pool = BulletPoolingManager::Instance(w);
     ASSERT_NE(pool, nullptr);
     EXPECT_EQ(pool->go.size(), 24u);
+}
+
+TEST(WeaponLayers, BladesSpareTheirOwnSideAndBulletsPassHeldWeapons) {
+    World w;
+    auto& physics = w.service<Physics>();
+    auto collide = [&](const char* a, const char* b) {
+        return !physics.getIgnoreLayerCollision(w.layers().nameToLayer(a), w.layers().nameToLayer(b));
+    };
+    struct Pair {
+        const char *a, *b;
+        bool collides;
+    };
+    const Pair pairs[] = {
+        // A held axe's blade: the player's spares the player, the enemies' spare every enemy layer.
+        {"SAWofPLAYER", "Player1", false}, {"SAWofPLAYER", "Enemy1", true},  {"AXEofE", "Enemy1", false},
+        {"AXEofE", "Enemy2", false},       {"AXEofE", "Enemy3", false},      {"AXEofE", "Player1", true},
+        // Like the held weapon itself, a held blade passes the level limits.
+        {"SAWofPLAYER", "LIMIT", false},   {"AXEofE", "LIMIT", false},
+        // Bullets (and hazards) pass held weapons but hurt fighters of both sides.
+        {"Hazard", "WeaponPlayer", false}, {"Hazard", "WeaponEnemy", false}, {"Hazard", "Player1", true},
+        {"Hazard", "Enemy1", true},
+        // Held weapons of the two sides meet, and meet the other side.
+        {"WeaponPlayer", "WeaponEnemy", true}, {"WeaponPlayer", "Enemy1", true}, {"WeaponEnemy", "Player1", true},
+        {"WeaponPlayer", "Platform", true},
+    };
+    for (const Pair& p : pairs) EXPECT_EQ(collide(p.a, p.b), p.collides) << p.a << " / " << p.b;
 }
