@@ -8,6 +8,8 @@
 #include "platform/data/scenes.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/render_service.h"
+#include "state/LevelStart.h"
+#include "state/keys.h"
 
 namespace app {
 
@@ -30,6 +32,9 @@ bool loadFirstScene(vx::World& world, const std::string& scene, std::string& loa
         vx::log::error("the build list is empty and no --scene was given");
         return false;
     }
+    // A level started by name is selected as its level button would select
+    // it, so missions, stars and the next-level flow know where they are.
+    if (first != keys::scene::Menu) levelstart::selectScene(world, first);
     if (!vx::loadSceneNow(world, first)) return false;
     loaded = first;
     return true;

@@ -10,6 +10,7 @@
 #include "fighter/names.h"
 #include "platform/core/world.h"
 #include "weapons/WeaponTally.h"
+#include "state/BadLogic.h"
 
 namespace app {
 
@@ -73,6 +74,7 @@ bool MatchStats::observe(vx::World& world) {
         if (objectsLast_ >= 0) objectsGrown_ = std::max(objectsGrown_, objects - objectsLast_);
         objectsLast_ = objects;
     }
+    if (gameDriven_) return decided();
     if (!isMatch()) return false;
     if (player_.dead) winner_ = Winner::Enemies;
     else if (allEnemiesDead) winner_ = Winner::Player;
@@ -85,10 +87,20 @@ int MatchStats::damageByPlayer() const {
     return sum;
 }
 
+void MatchStats::decideByGame(bool playerWon, double matchSeconds, int coins, int stars) {
+    winner_ = playerWon ? Winner::Player : Winner::Enemies;
+    seconds_ = matchSeconds;
+    byGame_ = true;
+    coins_ = coins;
+    stars_ = stars;
+}
+
 std::string MatchStats::summary() const {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "winner=%s game_seconds=%.2f hits=%d/%d damage=%d/%d", winnerName(winner_), seconds_,
-                  hitsByPlayer_, hitsByEnemies_, damageByPlayer(), damageByEnemies());
+    char buf[200];
+    int n = std::snprintf(buf, sizeof buf, "winner=%s game_seconds=%.2f hits=%d/%d damage=%d/%d", winnerName(winner_),
+                          seconds_, hitsByPlayer_, hitsByEnemies_, damageByPlayer(), damageByEnemies());
+    if (byGame_ && n > 0 && n < static_cast<int>(sizeof buf))
+        std::snprintf(buf + n, sizeof buf - n, " coins=%d stars=%d", coins_, stars_);
     std::string line = buf;
     if (pickUps_ || shots_) {
         std::snprintf(buf, sizeof buf, " weapons=%d/%d/%d/%d firefight_new_objects=%ld", pickUps_, drops_, shots_,
@@ -99,12 +111,33 @@ std::string MatchStats::summary() const {
 }
 
 MatchRun::MatchRun(const Options& options, vx::World& world) : options_(options), world_(world) {
-    if (options.autoplay) world.service<AutoplayBot>();
+    if (options.autoplay) {
+        world.service<AutoplayBot>();
+        world.service<FlowPilot>();
+    }
 }
 
 bool MatchRun::frameDone(long frames, bool headless) {
-    bool decided = stats_.observe(world_);
     bool explicitLimit = options_.frames || options_.seconds;
+    if (!flow_ && LevelWatch::isFlowScene(world_)) {
+        flow_ = true;
+        stats_.setGameDriven();
+    }
+    if (flow_) {
+        stats_.observe(world_);
+        // The first level's verdict is the run's: later levels (the pilot
+        // pressing "next" in a long run) play on unreported.
+        const LevelOutcome& out = level_.observe(world_);
+        if (out.ended && !stats_.decided()) stats_.decideByGame(out.won, out.matchSeconds, out.coins, out.stars);
+        // Without the autoplay nobody presses start: the usual limits hold.
+        if (headless && !explicitLimit && options_.autoplay) {
+            const bool undecided = !BadLogic::of(world_).win && !BadLogic::of(world_).lose;
+            return out.ended || (undecided && out.matchSeconds >= kMatchSeconds) ||
+                   world_.time().realtimeSinceStartup() >= 10 * kMatchSeconds;
+        }
+        return limitReached(options_, world_, frames, headless);
+    }
+    bool decided = stats_.observe(world_);
     if (headless && stats_.isMatch() && !explicitLimit)
         return decided || world_.time().time() >= kMatchSeconds ||
                world_.time().realtimeSinceStartup() >= 10 * kMatchSeconds;

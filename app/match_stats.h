@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/match_flow.h"
 #include "app/options.h"
 #include "platform/core/handle.h"
 
@@ -27,8 +28,15 @@ public:
     enum class Winner { None, Player, Enemies };
 
     // Reads the fighters after a frame. Returns true once the match is
-    // decided (the player dead, or every enemy seen so far dead).
+    // decided: in a scene run by the GUI controller when the game decided
+    // it (decideByGame); otherwise when the player is dead or every enemy
+    // seen so far is dead.
     bool observe(vx::World& world);
+    // The scene's GUI controller decides the match: observe leaves the
+    // winner to decideByGame.
+    void setGameDriven() { gameDriven_ = true; }
+    // The game's verdict: who won, the match time, coins paid, stars held.
+    void decideByGame(bool playerWon, double matchSeconds, int coins, int stars);
 
     // A scene with a player and at least one enemy.
     bool isMatch() const { return sawPlayer_ && !enemies_.empty(); }
@@ -42,8 +50,8 @@ public:
     int damageByEnemies() const { return player_.damage; }
 
     // "winner=player game_seconds=12.34 hits=5/3 damage=9/4" (player's side
-    // first), and where weapons were about " weapons=pickups/drops/shots/hits
-    // firefight_new_objects=N".
+    // first), " coins=60 stars=2" when the game decided it, and where weapons
+    // were about " weapons=pickups/drops/shots/hits firefight_new_objects=N".
     std::string summary() const;
     static const char* winnerName(Winner w);
 
@@ -69,6 +77,10 @@ private:
     int pickUps_ = 0, drops_ = 0, shots_ = 0, weaponHits_ = 0;
     long objectsLast_ = -1;
     long objectsGrown_ = 0;
+    bool gameDriven_ = false;
+    bool byGame_ = false;
+    int coins_ = 0;
+    int stars_ = 0;
 };
 
 // One program run of a scene as a match: installs the autoplay bot when
@@ -78,6 +90,9 @@ private:
 // time; other runs keep their usual limits.
 class MatchRun {
 public:
+    // In a scene run by the GUI controller the run ends with the end panel,
+    // or when the match time reaches kMatchSeconds undecided (then after at
+    // most kMatchSeconds of game time elsewhere).
     static constexpr double kMatchSeconds = 120;
 
     MatchRun(const Options& options, vx::World& world);
@@ -91,6 +106,8 @@ private:
     const Options& options_;
     vx::World& world_;
     MatchStats stats_;
+    LevelWatch level_;
+    bool flow_ = false;
 };
 
 // Totals over the runs of one scene, for the closing line of --runs.

@@ -2,6 +2,8 @@
 // loaded from the project's own assets.
 #include <gtest/gtest.h>
 
+#include "support/match_start.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -129,9 +131,11 @@ TEST(Content, DeathFlingsEveryLegFlaggedPartOutwardsAlongItsDirection) {
     const char* const templates[] = {"Fighter/Player", "Fighter/Enemy", "Fighter/EnemyQuick", "Fighter/EnemyBrute"};
     // In mid-air, so that nothing outside the fighter pushes it.
     const auto load = [](World& w, const char* tmpl) {
-        return vx::loadSceneFromString(w, std::string(R"({"objects": [
+        const bool loaded = vx::loadSceneFromString(w, std::string(R"({"objects": [
           {"name": "GUIManager", "components": [{"type": "GUIManager"}]},
           {"template": ")") + tmpl + R"(", "name": "F", "transform": {"position": [0, 0]}}]})");
+        fightertest::startFight(w);
+        return loaded;
     };
     const auto momentum = [](const std::vector<RigidBody*>& bodies) {
         Vec2 sum;

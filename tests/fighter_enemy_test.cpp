@@ -17,13 +17,14 @@ struct Duel : Scene {
     EnemyMovement* driver = nullptr;
     MovementScript* m = nullptr;
     Duel(vx::Vec2 player, vx::Vec2 enemy, bool boxer = false, bool withGui = true)
-        : Scene(objects(player, enemy, boxer, withGui)) {
+        : Scene(objects(player, enemy, boxer, withGui), {}, false) {
         driver = obj("E")->getComponent<EnemyMovement>();
         m = movement("E");
         m->setEnabled(false);
         // Close fighters overlap: keep their bodies apart for these tests.
         auto& layers = world.layers();
         world.service<vx::Physics>().ignoreLayerCollision(layers.nameToLayer("Player1"), layers.nameToLayer("Enemy1"));
+        startFight(world);
     }
     static std::vector<json> objects(vx::Vec2 player, vx::Vec2 enemy, bool boxer, bool withGui) {
         Rig p;
@@ -59,7 +60,7 @@ TEST(EnemyDriver, ClosesInUntilInRangeThenBacksOff) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);
         Duel d({0, -5}, {c.distance, -5});
-        d.frames(2);  // the first frame still sees the initial "in range"
+        d.frames(1);  // the first frame (the fight's start) still saw the initial "in range"
         EXPECT_EQ(d.driver->inRanger, c.distance <= 3);
         expectInput(d, {c.h, 0});
         EXPECT_FALSE(d.m->inranger);  // normal mode leaves the controller pushing
@@ -68,8 +69,7 @@ TEST(EnemyDriver, ClosesInUntilInRangeThenBacksOff) {
 }
 
 TEST(EnemyDriver, BoxerModeStopsInRangeAndSwitches) {
-    Duel d({0, -5}, {1, -5}, true);
-    d.frames(1);
+    Duel d({0, -5}, {1, -5}, true);  // its start played the first frame
     EXPECT_EQ(d.driver->transPlayer.get(), d.obj("P"));
     EXPECT_TRUE(d.driver->switchDirec);
     expectInput(d, {0, 0});  // no new inputs in the frame that starts the switch
@@ -83,7 +83,7 @@ TEST(EnemyDriver, BoxerModeStopsInRangeAndSwitches) {
 TEST(EnemyDriver, SwitchBacksAwayThenMirrorsThenBlocks) {
     // The target 6 right and 8 up of the enemy's centre: direction (0.6, 0.8).
     Duel d({6, 3}, {0, -5});
-    d.frames(2);
+    d.frames(1);
     expectInput(d, {0.6f, 0.8f});
     // Real time throughout: it runs while the game is frozen.
     d.world.time().setTimeScale(0);
@@ -125,7 +125,7 @@ TEST(EnemyDriver, MirroredPhaseFlipsTheSmallerComponent) {
 
 TEST(EnemyDriver, KeepsTheLastInputOnceThePlayerIsDead) {
     Duel d({0, -5}, {6, -5});
-    d.frames(2);
+    d.frames(1);
     expectInput(d, {-1, 0});
     d.health("P")->changeHealth(10);
     d.obj("P")->transform().setPosition({20, 10, 0});

@@ -255,7 +255,9 @@ TEST(Health, ReviveTimeline) {
     // The bar stays hidden.
     EXPECT_EQ(h->helth_pool->transform().localScale(), vx::Vec3(0, 0, 0));
 
-    // It moves again.
+    // It moves again (the match was lost meanwhile: the GUI controller's
+    // revive lifts the pause of the lost match).
+    BadLogic::of(s.world).pause = false;
     s.world.time().setTimeScale(1);
     m->setHV(1, 0);
     s.frames(20);
@@ -280,4 +282,28 @@ TEST(Health, ReviveLeavesTheLayersOwnSelfCollisionAsItWas) {
     s.seconds(4);
     EXPECT_FALSE(h->inRevive);
     EXPECT_TRUE(physics.getIgnoreLayerCollision(layer, layer));
+}
+
+TEST(Health, ASecondReviveInsideTheFirstIsRefused) {
+    // Asked again while the first runs, a revive would save the temporary
+    // inertia of 1 and the switched-off self-collision as the fighter's own.
+    Scene s({guiManager(), fighter(Rig{}), hud()});
+    s.frames(1);
+    auto& physics = s.world.service<vx::Physics>();
+    const int layer = s.world.layers().nameToLayer("Player1");
+    HealthScript* h = s.health("P");
+    SwapColorOnHit* head = s.part("P", "HeadPlayer");
+    h->changeHealth(10);
+    s.frames(8);
+    EXPECT_TRUE(h->RevivePlayer());
+    s.seconds(1);  // inside the first: inertia 1, self-collision off
+    EXPECT_TRUE(h->reviveRunning());
+    EXPECT_FALSE(h->RevivePlayer());
+    s.seconds(7);
+    EXPECT_FALSE(h->reviveRunning());
+    EXPECT_FALSE(h->inRevive);
+    EXPECT_FLOAT_EQ(head->rg2d->inertia(), 0.31f);
+    EXPECT_FALSE(physics.getIgnoreLayerCollision(layer, layer));
+    // Once it is over, the next revive goes ahead.
+    EXPECT_TRUE(h->RevivePlayer());
 }

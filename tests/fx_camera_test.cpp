@@ -10,6 +10,7 @@
 #include "fx/OldTVScript.h"
 #include "fx/SlowMotionScript.h"
 #include "match/GUIManager.h"
+#include "support/match_start.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
@@ -63,7 +64,13 @@ struct Fixture {
         cam = world.find("Main Camera")->getComponent<vx::Camera>();
         tv = world.find("TV")->getComponent<OldTVScript>();
         player = world.find("Player");
-        frame();
+        // The first frame (with a GUI controller, the fight's start).
+        if (GUIManager::Instance(world)) {
+            fightertest::startFight(world, kFrame);
+            frame();
+        } else {
+            frame();
+        }
     }
     void frame() { world.advanceFrames(1, kFrame); }
     vx::GameObject* node(int i) { return world.find("E" + std::to_string(i) + "/CenterPoint"); }

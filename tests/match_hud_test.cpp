@@ -43,6 +43,10 @@ public:
         if (SlowMotionScript* s = SlowMotionScript::Instance(world())) camstartAtReady = s->camstart;
     }
     void click_Pause() override { ++pauses; }
+    // A stand-in only: none of the controller's own scene start.
+    void onEnable() override {}
+    void onStart() override {}
+    void onUpdate() override {}
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "state/RAMMode.h"
 #include "support/fighter_rig.h"
 #include "support/match_objects.h"
+#include "support/match_start.h"
 #include "support/scratch.h"
 
 using namespace fightertest;
@@ -27,6 +28,10 @@ class CompletedRecorder : public GUIManager {
 public:
     std::vector<double> completedAt;
     void OnCompleted() override { completedAt.push_back(world().time().realtimeSinceStartup()); }
+    // A stand-in only: none of the controller's own scene start.
+    void onEnable() override {}
+    void onStart() override {}
+    void onUpdate() override {}
 };
 
 // Stands in for the HUD and keeps the result titles asked for.
@@ -96,6 +101,7 @@ struct Match {
         const int errors = vx::log::errorCount();
         EXPECT_TRUE(vx::loadSceneFromString(world, json{{"objects", objects}}.dump(), "roster fixture"));
         EXPECT_EQ(vx::log::errorCount(), errors) << "the fixture scene logged errors";
+        fightertest::startFight(world);
 
         // The recorders take the controller's and the HUD's slots; the scene
         // flags the roster copied at its creation stay with it.

@@ -231,7 +231,14 @@ vx::Task HealthScript::delay_getEnemy() {
     if (spawner && cam && cam->player) spawner->_GetEnemy(cam->player->transform().position());
 }
 
-void HealthScript::RevivePlayer() { startTask(delay_revivePlayer()); }
+bool HealthScript::RevivePlayer() {
+    // A second revive inside the first would save the temporary inertia and
+    // the switched-off self-collision as the fighter's own settings.
+    if (reviveRunning_) return false;
+    reviveRunning_ = true;
+    startTask(delay_revivePlayer());
+    return true;
+}
 
 vx::Task HealthScript::delay_revivePlayer() {
     // Real time throughout: the revive runs while the game is paused.
@@ -276,6 +283,7 @@ vx::Task HealthScript::delay_revivePlayer() {
         if (vx::RigidBody* rb = s->rg2d.get()) rb->setInertia(valueInertia[i]);
     }
     inRevive = false;
+    reviveRunning_ = false;
     if (GUIScreenSpace* hud = GUIScreenSpace::Instance(world()))
         if (vx::GameObject* play = hud->GUIPlay.get()) play->setActive(true);
     if (MovementScript* m = movement.get()) {

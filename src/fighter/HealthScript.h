@@ -71,8 +71,10 @@ public:
     void death();
     // Damage back to 0 and the tint transparent.
     void resetDame();
-    // Starts the revive sequence.
-    void RevivePlayer();
+    // Starts the revive sequence; refused (false) while one is running.
+    bool RevivePlayer();
+    // A revive has been asked for and has not finished yet.
+    bool reviveRunning() const { return reviveRunning_; }
 
     void onCreate() override;
     void onStart() override;
@@ -80,6 +82,7 @@ public:
     void onDestroy() override;
 
 private:
+    bool reviveRunning_ = false;
     void gatherParts();
     void setDamageAlpha(int percent);
     void UpdatePool();

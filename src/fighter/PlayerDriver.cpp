@@ -25,3 +25,8 @@ void PlayerDriver::resetDameHealth() {
 void PlayerDriver::revivePlayer() {
     if (HealthScript* h = healthPlayer.get()) h->RevivePlayer();
 }
+
+bool PlayerDriver::reviveRunning() const {
+    const HealthScript* h = healthPlayer.get();
+    return h && h->reviveRunning();
+}

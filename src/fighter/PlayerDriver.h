@@ -19,6 +19,8 @@ public:
     int perHealthLeft() const;
     void resetDameHealth();
     void revivePlayer();
+    // A revive of this fighter is running.
+    bool reviveRunning() const;
 
     void onUpdate() override;
 

@@ -1,19 +1,55 @@
-// The in-match GUI controller. Entry point for the match flow: this holds
-// the controller's instance slot and the scene flags of the running match;
-// starting, pausing and ending a match are filled in by the match work.
+// The in-match GUI controller: the conductor of one match scene (story
+// level, endless mode, two-player mode).
 //
-// The three scene flags belong to the world (GUIManager::flags(world)): a
-// match scene's controller sets them when the scene is read (a flag the
-// scene leaves out is false), and they keep their values across later scene
-// loads until the next controller is read.
+// Scene start. Created: screen state game_board; the fade is the first
+// FadeScript among the children when none is set; Instance is claimed
+// (a live controller already registered keeps it); the first child is
+// detached to the top level. Enabled: the end panel, the pause panel and the
+// mission panel are switched on so each runs its own set-up (the two panels
+// then hide themselves). First activation: the joystick side from "JOY_LEFT"
+// (when btnJoyLeft is set), BadLogic's win, lose and booster flags cleared,
+// pause set, the fade-in (0.25 s later, over 0.5 s of real time), then the
+// start: a restarted level, the endless mode and the two-player mode start by
+// themselves 0.5 s later (SkipMission), a story level waits for the mission
+// panel's start button (after the tutorial while "NEVERSHOWAGAIN" is 0). The
+// level is stored for "continue" ("MODE_CONTINUE", "LEVEL_CONTINUE"), endMode
+// tells the mode's last level, and the time scale is 0: the match is frozen
+// until the countdown that SkipMission starts ends in offReady.
+//
+// The end. OnCompleted (the roster's win, 5 s after the last kill) and
+// OnLose (5 s after the player's death) stop the music, freeze the match and
+// show the end panel; missions and stars are settled by the mission manager
+// (on a loss only for a level never won). The last level of a mode also
+// unlocks the next mode and pays 50 coins.
+//
+// The choices. click_Restart reloads the scene and skips the panel once
+// (RAMMode.replayLevel); click_NextLevel loads the next level, or the next
+// mode's first level on the last one (by Congratulation's story number);
+// click_ToLevels goes back to the menu's level list ("ToLevel" = 1), making
+// the next level playable after a win; ToMainMenu goes to the menu;
+// revivePlayer brings the player back (refused while a revive runs).
+//
+// Back key (every frame): the congratulation screen first; then by screen
+// state: playing pauses, paused resumes, the mission panel and the end panels
+// go back to the level list.
+//
+// Every deferred step counts real time, so it runs while the time scale is 0.
+// The time scale is restored to SlowMotionScript's normal value, never to 1.
 #pragma once
 
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/object.h"
 #include "platform/core/scene_singleton.h"
+#include "platform/tasks/task.h"
 
 namespace vx {
 class World;
-}
+class Button;
+}  // namespace vx
+class EndGameScript;
+class PauseGameScript;
+class FadeScript;
 
 class GUIManager : public vx::Component, public vx::SceneSingleton<GUIManager> {
 public:
@@ -28,29 +64,76 @@ public:
         // Two-player mode.
         bool TwoPlayerSolo = false;
     };
-    // The scene flags of the running match in `world`.
+    // The scene flags of the running match in `world`. A match scene's
+    // controller sets them when the scene is read (a flag the scene leaves
+    // out is false); they keep their values across later scene loads until
+    // the next controller is read.
     static SceneFlags& flags(vx::World& world);
+    // True while a congratulation screen waits for its button (the back key
+    // then dismisses it).
+    static bool& congratulation(vx::World& world);
 
     // The scene's controller, also while the scene is still being set up
     // (before the controller itself was created); null when there is none.
     static GUIManager* inScene(vx::World& world);
 
+    // --- Scene settings ----------------------------------------------------
+    vx::Ref<EndGameScript> endGameScript;
+    vx::Ref<PauseGameScript> pauseGameScript;
+    // The mission panel shown before a story level.
+    vx::Ref<vx::GameObject> MissionPanel;
+    // The full-screen fade (the first FadeScript among the children when unset).
+    vx::Ref<FadeScript> fadeScript;
+    // The endless mode's revive button.
+    vx::Ref<vx::Button> btnZeltoAds;
+    // The joystick-side buttons; the stored side is read only when btnJoyLeft is set.
+    vx::Ref<vx::GameObject> btnJoyLeft;
+    vx::Ref<vx::GameObject> btnJoyRight;
+
+    // --- State -------------------------------------------------------------
+    // The main camera's node, taken at the first activation.
+    vx::Ref<vx::GameObject> cam;
     // This is the last level of its mode (set when the match starts).
     bool endMode = false;
+    // The joystick side as this scene knows it: true when "JOY_LEFT" is not 0.
+    bool joystickIsLeft = false;
+    // The tutorial is shown in this scene ("NEVERSHOWAGAIN" is 0).
+    bool NeverShowAgain = false;
 
-    // The lose end of the match (called 5 s after the player's death).
-    void OnLose();
+    // --- Operations --------------------------------------------------------
+    // Starts the match: the opening zoom and the countdown.
+    void SkipMission();
     // The win end of the match (called 5 s after the last enemy's death).
     // The win, ready and pause operations are virtual so that a stand-in can
     // take them (the roster and HUD tests record them).
     virtual void OnCompleted();
+    // The lose end of the match (called 5 s after the player's death).
+    virtual void OnLose();
     // End of the ready countdown: the game unfreezes.
     virtual void offReady();
-    // The pause button.
     virtual void click_Pause();
+    void click_UnPause();
+    // Reloads the level; it starts by itself, without the mission panel.
+    void click_Restart();
+    void click_NextLevel();
+    void click_ToLevels();
+    void ToMainMenu();
+    // Brings the player back to life and the match back to play.
+    void revivePlayer();
+    void showZeltoAds();
+    // The tutorial overlay (the resource "canvasTutorial"); hides the mission panel.
+    void createTutorial();
+    // Store and apply the joystick side ("JOY_LEFT" 1 / 0).
+    void changeJoyToLeft();
+    void changeJoyToRight();
+    // Applies joystickIsLeft to the HUD: true shows its right-hand layout.
+    void setInfoJoy();
 
     void onAttach() override;
     void onCreate() override;
+    void onEnable() override;
+    void onStart() override;
+    void onUpdate() override;
 
     // Accessors through which scene files set the world's flags.
     bool getModeBoxer() const { return flags(world()).modeBoxer; }
@@ -59,4 +142,16 @@ public:
     void setEndlessMode(bool v) { flags(world()).EndlessMode = v; }
     bool getTwoPlayerSolo() const { return flags(world()).TwoPlayerSolo; }
     void setTwoPlayerSolo(bool v) { flags(world()).TwoPlayerSolo = v; }
+
+private:
+    // Moves the controller to the camera's x and y (before a panel shows).
+    void moveToCamera();
+    // The slow-motion controller's normal time scale (1 without one).
+    float normalTimeScale();
+    void showPlayGroup(bool show);
+    vx::Task delayFix();
+    vx::Task delay_ReplayLevel();
+    vx::Task delayLoad_ToLevel();
+    vx::Task delay_loadTomenu();
+    vx::Task delayLoadNext();
 };

@@ -19,6 +19,7 @@
 #include "platform/physics/physics.h"
 #include "state/BadLogic.h"
 #include "fighter_rig_json.h"
+#include "match_start.h"
 
 namespace fightertest {
 
@@ -31,13 +32,17 @@ inline vx::WorldOptions options() {
 // A world with the fighter test assets and the given top-level objects.
 struct Scene {
     vx::World world{options()};
-    // `beforeLoad` runs on the new world before the scene loads.
-    explicit Scene(std::vector<json> objects, const std::function<void(vx::World&)>& beforeLoad = {}) {
+    // `beforeLoad` runs on the new world before the scene loads. A scene with
+    // a GUI controller starts its fight at once (startFight) unless `start`
+    // is false: a fixture that adjusts the loaded scene first starts it itself.
+    explicit Scene(std::vector<json> objects, const std::function<void(vx::World&)>& beforeLoad = {},
+                   bool start = true) {
         if (beforeLoad) beforeLoad(world);
         json scene = {{"objects", objects}};
         const int errors = vx::log::errorCount();
         vx::loadSceneFromString(world, scene.dump(), "fighter fixture");
         EXPECT_EQ(vx::log::errorCount(), errors) << "the fixture scene logged errors";
+        if (start) startFight(world);
     }
     vx::GameObject* obj(const std::string& path) const { return world.find(path); }
     SwapColorOnHit* part(const std::string& fighter, const std::string& name) const {

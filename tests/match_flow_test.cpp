@@ -1,0 +1,234 @@
+// The match flow through the shipped level scenes: how a level starts (the
+// tutorial, the mission panel, the restart's own start), the win and the
+// loss as the GUI controller ends them, the choices on the end panel (next
+// level, the next mode after a mode's last level, restart, back to the
+// levels) and the back key in each screen state.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fighter/HealthScript.h"
+#include "match/EndGameScript.h"
+#include "match/GUIManager.h"
+#include "match/GUIScreenSpace.h"
+#include "menu/StartManager.h"
+#include "menu/TutorialManager.h"
+#include "platform/core/world.h"
+#include "platform/data/scenes.h"
+#include "platform/input/input.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/widgets.h"
+#include "state/BadLogic.h"
+#include "state/CurrencyManager.h"
+#include "state/LevelStart.h"
+#include "state/RAMMode.h"
+#include "support/scratch.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A shipped level, started as the program starts a level given by name, in a
+// world whose store is a scratch folder.
+struct Level {
+    vxtest::ScratchDir dir{"flow"};
+    std::unique_ptr<vx::World> world;
+    vxtest::LogCapture log;
+
+    explicit Level(const std::string& scene, const std::function<void(vx::World&)>& before = {}) {
+        vx::WorldOptions o;
+        o.prefsDir = dir.path;
+        world = std::make_unique<vx::World>(o);
+        levelstart::selectScene(*world, scene);
+        if (before) before(*world);
+        EXPECT_TRUE(vx::loadSceneNow(*world, scene));
+    }
+    vx::World& w() { return *world; }
+    vx::Prefs& prefs() { return w().service<vx::PrefsService>().store(); }
+    GUIManager& gui() { return *GUIManager::Instance(w()); }
+    GameState state() { return StartManager::gameState(w()); }
+    bool shown(const std::string& path) {
+        vx::GameObject* o = w().find(path);
+        return o && o->activeInHierarchy();
+    }
+    void seconds(double s) { w().advanceSeconds(s, kFrame); }
+    void frames(int n) { w().advanceFrames(n, kFrame); }
+    void back() {
+        w().service<vx::Input>().pushKey(vx::Key::Escape, true);
+        frames(1);
+        w().service<vx::Input>().pushKey(vx::Key::Escape, false);
+    }
+    // Past the tutorial and the mission panel, through the countdown.
+    void startFight() {
+        prefs().setInt("NEVERSHOWAGAIN", 1);
+        frames(2);
+        gui().SkipMission();
+        seconds(4.5);
+    }
+    void killEnemies() {
+        for (vx::GameObject* e : w().findAllWithTag("Enemy"))
+            if (auto* h = e->getComponent<HealthScript>(); h && !h->deathed) h->changeHealth(h->health);
+    }
+    void killPlayer() {
+        auto* h = w().findWithTag("Player")->getComponent<HealthScript>();
+        h->changeHealth(h->health);
+    }
+};
+
+}  // namespace
+
+TEST(Flow, LevelStartsFrozenWithTheTutorialThePanelOrByItself) {
+    {
+        // A new installation: the tutorial covers the mission panel.
+        Level l("Classic_1");
+        l.seconds(1);
+        EXPECT_EQ(l.state(), GameState::game_board);
+        EXPECT_EQ(l.w().time().timeScale(), 0.0f);
+        EXPECT_TRUE(BadLogic::of(l.w()).pause);
+        EXPECT_FALSE(l.shown("Match/GUI/Panels/MissionPanel"));
+        ASSERT_EQ(l.w().findObjectsOfType<TutorialManager>().size(), 1u);
+        EXPECT_EQ(l.prefs().getString("MODE_CONTINUE"), "Classic");
+        EXPECT_EQ(l.prefs().getInt("LEVEL_CONTINUE"), 1);
+        // "Don't show again" hands over to the mission panel, which waits.
+        l.w().findObjectsOfType<TutorialManager>().front()->NeverShowAgain();
+        l.seconds(3);
+        EXPECT_TRUE(l.shown("Match/GUI/Panels/MissionPanel"));
+        EXPECT_EQ(l.state(), GameState::game_board);
+        EXPECT_EQ(l.prefs().getInt("NEVERSHOWAGAIN"), 1);
+    }
+    {
+        // A restarted level starts by itself half a second in, once.
+        Level l("Classic_2", [](vx::World& w) { RAMMode::of(w).replayLevel = true; });
+        l.seconds(0.4);
+        EXPECT_EQ(l.state(), GameState::game_board);
+        l.seconds(0.2);
+        EXPECT_EQ(l.state(), GameState::game_play);
+        EXPECT_FALSE(RAMMode::of(l.w()).replayLevel);
+        EXPECT_FALSE(l.shown("Match/GUI/Panels/MissionPanel"));
+        EXPECT_EQ(l.w().findObjectsOfType<TutorialManager>().size(), 0u);
+        // The countdown ends the freeze at the normal speed, not at 1.
+        l.seconds(4.5);
+        EXPECT_FALSE(BadLogic::of(l.w()).pause);
+        EXPECT_FLOAT_EQ(l.w().time().timeScale(), 1.0f);
+    }
+}
+
+TEST(Flow, WinningTheModesLastLevelPaysKillsThenTheModeAndUnlocksTheNext) {
+    Level l("Classic_5");
+    l.startFight();
+    ASSERT_FALSE(BadLogic::of(l.w()).pause);
+    const int before = CurrencyManager::coins(l.w());
+    l.killEnemies();
+    l.frames(1);
+    EXPECT_EQ(CurrencyManager::coins(l.w()) - before, 10 + 20 + 30);
+    EXPECT_TRUE(BadLogic::of(l.w()).win);
+    l.seconds(4.8);
+    EXPECT_EQ(l.state(), GameState::game_play) << "the win title stays 5 s";
+    l.seconds(0.4);
+    EXPECT_EQ(l.state(), GameState::game_completed);
+    EXPECT_TRUE(l.shown("Match/GUI/Panels/EndPanel/Body/TitleWin"));
+    EXPECT_TRUE(l.shown("Match/GUI/Panels/EndPanel/Body/Next"));
+    EXPECT_EQ(CurrencyManager::coins(l.w()) - before, 60 + 50);
+    EXPECT_EQ(l.prefs().getInt("Boxer1"), 4);
+    EXPECT_EQ(l.prefs().getInt("Boxerunlocked"), 1);
+    EXPECT_EQ(l.w().time().timeScale(), 0.0f);
+    // Classic's last level goes back to the title (the next modes have no levels yet).
+    l.w().find("Match/GUI/Panels/EndPanel/Body/Next")->getComponent<vx::Button>()->click();
+    EXPECT_TRUE(GUIManager::congratulation(l.w())) << "the congratulation screen shows first";
+    l.back();  // dismisses it and runs the chosen "next"
+    l.seconds(0.6);
+    EXPECT_EQ(l.w().activeSceneName(), "Start");
+}
+
+TEST(Flow, NextLevelRestartAndTheLevelList) {
+    struct Case {
+        const char* name;
+        int storedNext;  // Classic4 before the press
+        bool replay;     // RAMMode.replay afterwards
+        int storedAfter;
+    };
+    const Case cases[] = {{"never played", 0, false, 4}, {"unlocked", 4, false, 4}, {"has stars", 2, true, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Level l("Classic_3");
+        l.prefs().setInt("Classic4", c.storedNext);
+        l.startFight();
+        l.killEnemies();
+        l.seconds(5.5);
+        ASSERT_EQ(l.state(), GameState::game_completed);
+        l.gui().click_NextLevel();
+        l.seconds(0.6);
+        EXPECT_EQ(l.w().activeSceneName(), "Classic_4");
+        EXPECT_EQ(RAMMode::of(l.w()).nameLevel, "4");
+        EXPECT_EQ(RAMMode::of(l.w()).replay, c.replay);
+        EXPECT_EQ(l.prefs().getInt("Classic4"), c.storedAfter);
+        EXPECT_FALSE(BadLogic::of(l.w()).win) << "the next level clears the flags";
+    }
+    {
+        // Lost, then the level list: no level state changes.
+        Level l("Classic_3");
+        l.startFight();
+        l.killPlayer();
+        l.seconds(4.8);
+        EXPECT_EQ(l.state(), GameState::game_play);
+        l.seconds(0.4);
+        EXPECT_EQ(l.state(), GameState::game_over);
+        EXPECT_TRUE(l.shown("Match/GUI/Panels/EndPanel/Body/TitleLose"));
+        EXPECT_FALSE(l.shown("Match/GUI/Panels/EndPanel/Body/Next"));
+        l.gui().click_ToLevels();
+        EXPECT_EQ(l.state(), GameState::none);
+        l.seconds(0.6);
+        EXPECT_EQ(l.w().activeSceneName(), "Start");
+        EXPECT_EQ(l.prefs().getInt("Classic4"), 0);
+        EXPECT_EQ(l.prefs().getInt("ToLevel"), 1);
+    }
+    {
+        // Won, then the level list: the next level becomes playable.
+        Level l("Classic_3");
+        l.startFight();
+        l.killEnemies();
+        l.seconds(5.5);
+        l.gui().click_ToLevels();
+        l.seconds(0.6);
+        EXPECT_EQ(l.prefs().getInt("Classic4"), 4);
+    }
+    {
+        // Restart: the same level, straight into the countdown.
+        Level l("Classic_3");
+        l.startFight();
+        l.killPlayer();
+        l.seconds(5.5);
+        l.gui().click_Restart();
+        l.frames(1);
+        EXPECT_EQ(l.w().activeSceneName(), "Classic_3");
+        l.seconds(0.7);
+        EXPECT_EQ(l.state(), GameState::game_play);
+        EXPECT_FALSE(BadLogic::of(l.w()).lose);
+    }
+}
+
+TEST(Flow, BackKeyInEachScreenState) {
+    Level l("Classic_1");
+    l.prefs().setInt("NEVERSHOWAGAIN", 1);
+    l.frames(2);
+    ASSERT_EQ(l.state(), GameState::game_board);
+    l.gui().SkipMission();
+    l.frames(1);
+    l.back();  // during the countdown: pause
+    EXPECT_EQ(l.state(), GameState::game_paused);
+    EXPECT_TRUE(l.shown("Match/GUI/Panels/PausePanel"));
+    EXPECT_EQ(l.w().time().timeScale(), 0.0f);
+    l.back();
+    EXPECT_EQ(l.state(), GameState::game_play);
+    EXPECT_FALSE(l.shown("Match/GUI/Panels/PausePanel"));
+    EXPECT_FALSE(BadLogic::of(l.w()).pause);
+
+    // On the mission panel: back to the level list.
+    Level board("Classic_1");
+    board.prefs().setInt("NEVERSHOWAGAIN", 1);
+    board.frames(2);
+    board.back();
+    EXPECT_EQ(board.state(), GameState::none);
+    board.seconds(0.6);
+    EXPECT_EQ(board.w().activeSceneName(), "Start");
+}
