@@ -1,6 +1,7 @@
 #include "app/match_stats.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/autoplay.h"
@@ -23,12 +24,36 @@ const char* MatchStats::winnerName(Winner w) {
     return "none";
 }
 
-int MatchStats::update(Fighter& f) {
+namespace {
+
+// The head above the hips, within 60 degrees of straight up (cos 60 = 0.5).
+bool upright(vx::GameObject* head, vx::GameObject* hips) {
+    if (!head || !hips) return false;
+    vx::Vec3 d = head->transform().position() - hips->transform().position();
+    float len = std::hypot(d.x, d.y);
+    return len > 0 && d.y >= 0.5f * len;
+}
+
+}  // namespace
+
+MatchStats::Fighter MatchStats::watch(HealthScript& h) {
+    Fighter f;
+    f.health = vx::Ref<HealthScript>(&h);
+    f.head = h.gameObject().findChild(names::child::Head);
+    f.hips = h.gameObject().findChild(names::child::NeckBottom);
+    return f;
+}
+
+int MatchStats::update(Fighter& f, double dt) {
     HealthScript* h = f.health.get();
     if (!h) {
         // The root went away (a dead enemy is destroyed a few seconds after
         // its death); what was seen last stays.
         return 0;
+    }
+    if (!h->deathed) {
+        f.aliveSeconds += dt;
+        if (upright(f.head.get(), f.hips.get())) f.uprightSeconds += dt;
     }
     int hits = h->dame > f.damage ? 1 : 0;
     f.damage = h->dame;
@@ -41,7 +66,7 @@ bool MatchStats::observe(vx::World& world) {
     if (!sawPlayer_) {
         if (vx::GameObject* p = world.findWithTag(names::tag::Player))
             if (auto* h = p->getComponent<HealthScript>()) {
-                player_.health = vx::Ref<HealthScript>(h);
+                player_ = watch(*h);
                 sawPlayer_ = true;
             }
     }
@@ -51,16 +76,13 @@ bool MatchStats::observe(vx::World& world) {
         bool known = false;
         for (auto& f : enemies_)
             if (f.health.get() == h) known = true;
-        if (!known) {
-            Fighter f;
-            f.health = vx::Ref<HealthScript>(h);
-            enemies_.push_back(f);
-        }
+        if (!known) enemies_.push_back(watch(*h));
     }
-    hitsByEnemies_ += update(player_);
+    const double dt = world.time().deltaTime();
+    hitsByEnemies_ += update(player_, dt);
     bool allEnemiesDead = !enemies_.empty();
     for (auto& f : enemies_) {
-        hitsByPlayer_ += update(f);
+        hitsByPlayer_ += update(f, dt);
         if (!f.dead) allEnemiesDead = false;
     }
     seconds_ = world.time().time();
@@ -95,10 +117,24 @@ void MatchStats::decideByGame(bool playerWon, double matchSeconds, int coins, in
     stars_ = stars;
 }
 
+double MatchStats::uprightEnemies() const {
+    double alive = 0, up = 0;
+    for (auto& f : enemies_) {
+        alive += f.aliveSeconds;
+        up += f.uprightSeconds;
+    }
+    return alive > 0 ? up / alive : 0;
+}
+
+namespace {
+int percent(double share) { return static_cast<int>(std::lround(share * 100)); }
+}  // namespace
+
 std::string MatchStats::summary() const {
-    char buf[200];
-    int n = std::snprintf(buf, sizeof buf, "winner=%s game_seconds=%.2f hits=%d/%d damage=%d/%d", winnerName(winner_),
-                          seconds_, hitsByPlayer_, hitsByEnemies_, damageByPlayer(), damageByEnemies());
+    char buf[240];
+    int n = std::snprintf(buf, sizeof buf, "winner=%s game_seconds=%.2f hits=%d/%d damage=%d/%d upright=%d/%d",
+                          winnerName(winner_), seconds_, hitsByPlayer_, hitsByEnemies_, damageByPlayer(),
+                          damageByEnemies(), percent(uprightPlayer()), percent(uprightEnemies()));
     if (byGame_ && n > 0 && n < static_cast<int>(sizeof buf))
         std::snprintf(buf + n, sizeof buf - n, " coins=%d stars=%d", coins_, stars_);
     std::string line = buf;
@@ -147,6 +183,8 @@ bool MatchRun::frameDone(long frames, bool headless) {
 void MatchTally::add(const MatchStats& s) {
     if (!s.isMatch()) return;
     ++matches_;
+    uprightPlayer_ += s.uprightPlayer();
+    uprightEnemies_ += s.uprightEnemies();
     if (s.winner() == MatchStats::Winner::Player) ++playerWins_;
     if (s.winner() == MatchStats::Winner::Enemies) ++enemyWins_;
     if (s.decided()) seconds_.push_back(s.seconds());
@@ -160,9 +198,12 @@ std::string MatchTally::summary() const {
         std::size_t n = sorted.size();
         median = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
     }
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "matches=%d decided=%zu player_wins=%d enemy_wins=%d median_seconds=%.2f", matches_,
-                  seconds_.size(), playerWins_, enemyWins_, median);
+    const double n = matches_ > 0 ? matches_ : 1;
+    char buf[200];
+    std::snprintf(buf, sizeof buf,
+                  "matches=%d decided=%zu player_wins=%d enemy_wins=%d median_seconds=%.2f upright=%d/%d", matches_,
+                  seconds_.size(), playerWins_, enemyWins_, median, percent(uprightPlayer_ / n),
+                  percent(uprightEnemies_ / n));
     return buf;
 }
 

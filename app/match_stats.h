@@ -6,6 +6,12 @@
 // damage counter between two observations (one per frame); several hits in
 // one frame count once. Enemies are remembered from their first sighting, so
 // an enemy whose root is destroyed after its death still counts as dead.
+//
+// Upright: the share of game time a living fighter stood, its head above its
+// hips (the lower torso part) with the line from hips to head within 60
+// degrees of straight up; a fighter lying on its side, its head a little
+// higher than its hips, does not count. The enemies' side pools the living
+// time of all its fighters.
 #pragma once
 
 #include <string>
@@ -18,6 +24,7 @@
 class HealthScript;
 
 namespace vx {
+class GameObject;
 class World;
 }
 
@@ -48,10 +55,14 @@ public:
     int hitsByEnemies() const { return hitsByEnemies_; }
     int damageByPlayer() const;
     int damageByEnemies() const { return player_.damage; }
+    // Share of the living time spent upright, 0..1 (0 before any time passed).
+    double uprightPlayer() const { return player_.uprightShare(); }
+    double uprightEnemies() const;
 
-    // "winner=player game_seconds=12.34 hits=5/3 damage=9/4" (player's side
-    // first), " coins=60 stars=2" when the game decided it, and where weapons
-    // were about " weapons=pickups/drops/shots/hits firefight_new_objects=N".
+    // "winner=player game_seconds=12.34 hits=5/3 damage=9/4 upright=71/64"
+    // (player's side first; upright in whole percent), " coins=60 stars=2"
+    // when the game decided it, and where weapons were about
+    // " weapons=pickups/drops/shots/hits firefight_new_objects=N".
     std::string summary() const;
     static const char* winnerName(Winner w);
 
@@ -60,9 +71,14 @@ private:
         vx::Ref<HealthScript> health;
         int damage = 0;
         bool dead = false;
+        vx::Ref<vx::GameObject> head, hips;
+        double aliveSeconds = 0, uprightSeconds = 0;
+        double uprightShare() const { return aliveSeconds > 0 ? uprightSeconds / aliveSeconds : 0; }
     };
+    static Fighter watch(HealthScript& h);
     // Updates one fighter; returns the hits it took since the last look.
-    static int update(Fighter& f);
+    // `dt` is the game time the frame took.
+    static int update(Fighter& f, double dt);
 
     bool sawPlayer_ = false;
     Fighter player_;
@@ -115,11 +131,13 @@ class MatchTally {
 public:
     void add(const MatchStats& s);
     bool empty() const { return matches_ == 0; }
-    // "matches=50 decided=47 player_wins=21 enemy_wins=26 median_seconds=31.2"
+    // "matches=50 decided=47 player_wins=21 enemy_wins=26 median_seconds=31.2
+    // upright=68/61" (upright: the mean of the runs' shares, whole percent)
     std::string summary() const;
 
 private:
     std::vector<double> seconds_;  // decided matches only
+    double uprightPlayer_ = 0, uprightEnemies_ = 0;  // sums over the matches
     int matches_ = 0, playerWins_ = 0, enemyWins_ = 0;
 };
 

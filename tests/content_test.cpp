@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/autoplay.h"
+#include "app/match_stats.h"
 #include "fighter/FixLegContact.h"
 #include "fighter/HealthScript.h"
 #include "fighter/MovementScript.h"
@@ -262,4 +263,106 @@ TEST(Content, AutoplayBotSteersThroughTheJoystickAxes) {
     EXPECT_EQ(input.axis("Horizontal"), 0);
     EXPECT_EQ(input.axis("Vertical"), 0);
     EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+}
+
+// A player who never touches the stick is still a target: every enemy kind,
+// from near and far, walks in until its fists reach the player's trigger zone
+// and swing (the automatic attacks), comes back into reach again and again,
+// and lands damaging hits. An enemy that turns back at a range its arm and
+// the zone do not span only touches the player by tumbling into it.
+// Off for now: since the fight starts through the GUI controller the Brute
+// from 6 and 9 units swings only 1 and 4 times in 20 s. It knocks the idle
+// player away, falls, and lies within its attack range of the player's
+// follow point, "backing off" without getting up (whatever the range). The
+// idle-player fault is not fixed for it yet; see NOTES.md.
+TEST(Content, DISABLED_EveryEnemyKindAttacksAnIdlePlayer) {
+    const char* kinds[] = {"Fighter/Enemy", "Fighter/EnemyQuick", "Fighter/EnemyBrute"};
+    const float starts[] = {6, 9, 16};  // the enemy's distance from the player at the start
+    for (const char* kind : kinds) for (float start : starts) {
+        SCOPED_TRACE(std::string(kind) + " from " + std::to_string(start));
+        World w;
+        vxtest::LogCapture log;
+        ASSERT_TRUE(vx::loadSceneFromString(w, std::string(R"({"objects": [
+          {"name": "Floor", "tag": "platform", "layer": "Platform", "transform": {"position": [0, -14]},
+           "components": [{"type": "BoxCollider", "size": [58, 4]}]},
+          {"name": "Ceiling", "tag": "platform", "layer": "Platform", "transform": {"position": [0, 14]},
+           "components": [{"type": "BoxCollider", "size": [58, 4]}]},
+          {"name": "WallLeft", "tag": "platform", "layer": "Platform", "transform": {"position": [-27, 0]},
+           "components": [{"type": "BoxCollider", "size": [4, 32]}]},
+          {"name": "WallRight", "tag": "platform", "layer": "Platform", "transform": {"position": [27, 0]},
+           "components": [{"type": "BoxCollider", "size": [4, 32]}]},
+          {"name": "GUIManager", "components": [{"type": "GUIManager"}]},
+          {"template": "Fighter/Player", "name": "Player", "transform": {"position": [-8, -8]},
+           "overrides": {":HealthScript.health": 1000}},
+          {"template": ")") + kind + R"(", "name": "Enemy", "transform": {"position": [)" + std::to_string(start - 8) + R"(, -8]},
+           "overrides": {":HealthScript.health": 1000}}]})"));
+        // Both outlast the 20 s: the player's death would end the match, and
+        // the idle player's own limbs could kill the enemy.
+        fightertest::startFight(w);
+        auto* player = w.find("Player")->getComponent<HealthScript>();
+        ASSERT_NE(player, nullptr);
+        // Handles: the enemy may die (the idle player's own limbs still swing)
+        // and its parts go away a few seconds later.
+        std::vector<vx::Ref<SwapColorOnHit>> limbs;
+        for (SwapColorOnHit* part : w.find("Enemy")->getComponentsInChildren<SwapColorOnHit>())
+            if (part->gameObject().tag() == "EnemyAttack") limbs.emplace_back(part);
+        ASSERT_EQ(limbs.size(), 4u) << "two fists and two feet";
+        std::vector<bool> swinging(limbs.size(), false);
+        int swings = 0;
+        double firstSwing = -1, firstDamage = -1;
+        for (int frame = 0; frame < 60 * 20; ++frame) {
+            w.advanceFrames(1);
+            for (std::size_t i = 0; i < limbs.size(); ++i) {
+                const bool attacked = limbs[i] && limbs[i]->attacked;
+                if (attacked && !swinging[i]) {
+                    ++swings;
+                    if (firstSwing < 0) firstSwing = w.time().time();
+                }
+                swinging[i] = attacked;
+            }
+            if (player->dame > 0 && firstDamage < 0) firstDamage = w.time().time();
+        }
+        EXPECT_TRUE(firstSwing >= 0 && firstSwing < 5) << "first swing at " << firstSwing << " s";
+        // Each swing leaves the limb resting for a second: in 20 s four limbs
+        // could swing 80 times; an enemy that keeps returning into reach
+        // manages a handful at least.
+        EXPECT_GE(swings, 5) << "the enemy does not keep coming back into reach";
+        EXPECT_TRUE(firstDamage >= 0 && firstDamage < 10) << "first damage at " << firstDamage << " s";
+        EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+    }
+}
+
+// The result line's upright share: game time with the head above the hips and
+// the torso within 60 degrees of vertical. Each fighter's core is held at a
+// fixed tilt, its controller off, in a world without gravity (so the figure
+// keeps the core's tilt), the player's side and the enemies' side tilted apart, so a mix-up of
+// the sides or of the angle shows.
+TEST(Content, ResultLineCountsUprightTimeByTheTorsoTilt) {
+    struct Case {
+        float playerTilt, enemyTilt;  // degrees from upright
+        const char* upright;          // the line's field
+    };
+    const Case cases[] = {{0, 90, "upright=100/0"}, {35, 180, "upright=100/0"}, {75, 20, "upright=0/100"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.upright);
+        World w;
+        vxtest::LogCapture log;
+        auto fighter = [](const char* tmpl, float x, float tilt) {
+            return std::string(R"({"template": ")") + tmpl + R"(", "transform": {"position": [)" + std::to_string(x) +
+                   R"(, -5], "rotation": )" + std::to_string(tilt) +
+                   R"(}, "overrides": {":RigidBody.bodyType": "Kinematic", ":SetupScript.autoAttack": false}})";
+        };
+        ASSERT_TRUE(vx::loadSceneFromString(w, R"({"objects": [{"name": "GUIManager", "components": [{"type": "GUIManager"}]}, )" +
+                                                   fighter("Fighter/Player", -10, c.playerTilt) + ", " +
+                                                   fighter("Fighter/Enemy", 10, c.enemyTilt) + "]}"));
+        w.service<vx::Physics>().setGravity({0, 0});
+        for (MovementScript* m : w.findObjectsOfType<MovementScript>()) m->setEnabled(false);  // no turning
+        app::MatchStats stats;
+        for (int frame = 0; frame < 120; ++frame) {
+            w.advanceFrames(1);
+            stats.observe(w);
+        }
+        EXPECT_NE(stats.summary().find(c.upright), std::string::npos) << stats.summary();
+        EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+    }
 }

@@ -212,8 +212,11 @@ TEST(Health, ReviveTimeline) {
     auto& physics = s.world.service<vx::Physics>();
     const int layer = s.world.layers().nameToLayer("Player1");
     h->changeHealth(10);
-    s.frames(8);
+    s.seconds(5.2);  // the match is lost (the GUI controller's end, 5 s after the death)
+    ASSERT_TRUE(BadLogic::of(s.world).lose);
     s.obj("HUD/Play")->setActive(false);
+    // A revive lifts the lost match's pause, as the GUI controller's does.
+    BadLogic::of(s.world).pause = false;
 
     // Revived while the game is frozen: every wait is real time.
     s.world.time().setTimeScale(0);
@@ -255,9 +258,7 @@ TEST(Health, ReviveTimeline) {
     // The bar stays hidden.
     EXPECT_EQ(h->helth_pool->transform().localScale(), vx::Vec3(0, 0, 0));
 
-    // It moves again (the match was lost meanwhile: the GUI controller's
-    // revive lifts the pause of the lost match).
-    BadLogic::of(s.world).pause = false;
+    // It moves again.
     s.world.time().setTimeScale(1);
     m->setHV(1, 0);
     s.frames(20);
