@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <string>
 
@@ -154,8 +153,8 @@ TEST(ArmoryContent, FightersTakeWeaponsAndTheWeaponsNeitherTearNorFlingThem) {
     // contact), and a fighter struck by a weapon again and again has the struck
     // part pushed each time: joints give, but nothing comes apart.
     EXPECT_LT(worstGap, 1.5f) << worstJoint;
-    std::printf("worst joint gap %.2f (%s), longest stretch over 0.25: %d frames (%s)\n", worstGap, worstJoint.c_str(),
-                longestStretch, stretchedJoint.c_str());
+    EXPECT_LT(longestStretch, 60) << "every joint, held weapons' included, closes again within a second: "
+                                 << stretchedJoint;
     EXPECT_LT(worstSpeed, 60.0f) << worstAt << ": no part of a fighter is flung";
     auto* pool = BulletPoolingManager::Instance(w);
     ASSERT_NE(pool, nullptr);
