@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "app/asset_dir.h"
 #include "app/options.h"
 #include "app/runner.h"
 
@@ -14,6 +15,18 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::fputs(app::usage(), stdout);
         return 0;
+    }
+    if (options->version) {
+        std::printf("vorlix %s\n", VORLIX_VERSION);
+        return 0;
+    }
+    if (options->assetDir.empty() && options->writeSchema.empty()) {
+        auto found = app::findAssetDir(app::defaultAssetSearch(), error);
+        if (!found) {
+            std::fprintf(stderr, "vorlix: %s\n", error.c_str());
+            return 1;
+        }
+        options->assetDir = found->string();
     }
     return app::run(*options);
 }

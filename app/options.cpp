@@ -23,6 +23,7 @@ const char* usage() {
            "  --screenshot PATH   write the last frame as a PNG\n"
            "  --debug-physics     draw colliders, joints and contact points (F3 in the window)\n"
            "  --write-schema PATH write the JSON Schema of scene files and exit\n"
+           "  --version           print the version and exit\n"
            "  --help              this text\n";
 }
 
@@ -50,6 +51,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         if (a == "--headless") o.headless = true;
         else if (a == "--window") o.window = true;
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--all-scenes") o.allScenes = true;
         else if (a == "--debug-physics") o.debugPhysics = true;

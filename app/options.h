@@ -12,6 +12,7 @@ struct Options {
     bool headless = false;
     bool window = false;
     bool help = false;
+    bool version = false;
     bool autoplay = false;
     bool allScenes = false;
     bool debugPhysics = false;

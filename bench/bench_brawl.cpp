@@ -1,6 +1,8 @@
 // One frame of the brawl arena (the player against three enemies, 68 rigid
 // bodies) on the virtual clock, against the physics step alone on the same
-// world. The fighters are made unkillable so the fight goes on for as long as
+// world. The arena is a match scene: the frame includes the GUI controller,
+// the HUD, slow motion and zoom, and the follow camera; the fight is started
+// as a player starts it (the mission panel's start, then the countdown). The fighters are made unkillable so the fight goes on for as long as
 // the benchmark runs, and the player is steered at the nearest enemy through
 // the joystick axes, as the autoplay bot would.
 //
@@ -12,6 +14,12 @@
 //                        pose write-back and the contact callbacks it
 //                        delivers), timed alone between untimed frames so
 //                        that it steps the same live fight, not fighters at rest
+//   BM_BrawlObjectChurn  not a timing: objects created and destroyed per frame
+//                        of the fight (by instance id), and how many pooled
+//                        effects and texts were lent out per second of it
+//
+// The arena holds the effect pools, the text pools and the combat sounds
+// (Match/Effects, Match/Audio), so every frame figure includes them.
 //
 // The "step_ratio" counter of the frame benchmarks is their time per frame
 // over the physics step's time, measured in the same run.
@@ -20,17 +28,30 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <set>
+#include <vector>
 
 #include "fighter/HealthScript.h"
+#include "fx/CreateObjectPooling.h"
+#include "fx/SkillTextManager.h"
+#include "match/GUIManager.h"
 #include "platform/core/world.h"
 #include "platform/data/scenes.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
+#include "platform/prefs/prefs.h"
 #include "platform/render/render_service.h"
 
 namespace {
 
 double gStepSeconds = 0;  // the physics step's time, once measured
+
+// A world that leaves the preference store on disk alone.
+vx::WorldOptions options() {
+    vx::WorldOptions o;
+    o.writePrefs = false;
+    return o;
+}
 
 void steerPlayer(vx::World& w) {
     vx::GameObject* player = w.findWithTag("Player");
@@ -52,16 +73,22 @@ void steerPlayer(vx::World& w) {
 // Loads the brawl, makes everyone unkillable and lets the fight start.
 void setUp(vx::World& w, bool drawn) {
     if (drawn) w.service<vx::RenderService>().openOffscreen();
+    w.service<vx::PrefsService>().store().setInt("NEVERSHOWAGAIN", 1);
     if (!vx::loadSceneNow(w, "Brawl")) std::abort();
     for (HealthScript* h : w.findObjectsOfType<HealthScript>()) h->health = 1 << 30;
-    for (int i = 0; i < 180; ++i) {
+    w.frame(1 / 60.0f);
+    GUIManager* gui = GUIManager::Instance(w);
+    if (!gui) std::abort();
+    gui->SkipMission();
+    // The countdown (4 s of real time), then three seconds of fighting.
+    for (int i = 0; i < 60 * 7; ++i) {
         steerPlayer(w);
         w.frame(1 / 60.0f);
     }
 }
 
 void frames(benchmark::State& state, bool drawn) {
-    vx::World w;
+    vx::World w(options());
     setUp(w, drawn);
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -75,7 +102,7 @@ void frames(benchmark::State& state, bool drawn) {
 }
 
 void BM_BrawlPhysicsStep(benchmark::State& state) {
-    vx::World w;
+    vx::World w(options());
     setUp(w, false);
     auto& physics = w.service<vx::Physics>();
     double total = 0;
@@ -98,6 +125,56 @@ BENCHMARK(BM_BrawlFrame);
 
 void BM_BrawlFrameDrawn(benchmark::State& state) { frames(state, true); }
 BENCHMARK(BM_BrawlFrameDrawn);
+
+void collectIds(const vx::GameObject& o, std::set<int>& out) {
+    out.insert(o.instanceId());
+    for (const vx::GameObject* c : o.children()) collectIds(*c, out);
+}
+
+std::set<int> objectIds(vx::World& w) {
+    std::set<int> ids;
+    for (const vx::GameObject* r : w.roots()) collectIds(*r, ids);
+    return ids;
+}
+
+// Every pooled effect and text entry of the scene.
+std::vector<vx::GameObject*> pooled(vx::World& w) {
+    std::vector<vx::GameObject*> out;
+    for (CreateObjectPooling* p : w.findObjectsOfType<CreateObjectPooling>())
+        for (auto& e : p->objectsPool) out.push_back(e.get());
+    for (SkillTextManager* t : w.findObjectsOfType<SkillTextManager>())
+        for (auto& e : t->Gos) out.push_back(e.get());
+    return out;
+}
+
+void BM_BrawlObjectChurn(benchmark::State& state) {
+    vx::World w;
+    setUp(w, false);
+    std::vector<vx::GameObject*> entries = pooled(w);
+    std::set<int> before = objectIds(w);
+    std::vector<bool> wasActive;
+    for (vx::GameObject* e : entries) wasActive.push_back(e && e->activeSelf());
+    double created = 0, destroyed = 0, lent = 0, frames = 0;
+    for (auto _ : state) {
+        steerPlayer(w);
+        w.frame(1 / 60.0f);
+        std::set<int> after = objectIds(w);
+        for (int id : after) created += before.count(id) ? 0 : 1;
+        for (int id : before) destroyed += after.count(id) ? 0 : 1;
+        before = std::move(after);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const bool active = entries[i] && entries[i]->activeSelf();
+            if (active && !wasActive[i]) ++lent;
+            wasActive[i] = active;
+        }
+        ++frames;
+    }
+    state.counters["created_per_frame"] = created / frames;
+    state.counters["destroyed_per_frame"] = destroyed / frames;
+    state.counters["lent_per_s"] = lent / (frames / 60.0);
+    state.counters["pooled"] = static_cast<double>(entries.size());
+}
+BENCHMARK(BM_BrawlObjectChurn)->Iterations(3600);
 
 }  // namespace
 

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "fighter/HealthScript.h"
+#include "fighter/MovementScript.h"
 #include "match/EndGameScript.h"
+#include "match/FadeScript.h"
 #include "match/GUIManager.h"
 #include "match/GUIScreenSpace.h"
 #include "menu/StartManager.h"
@@ -79,9 +81,14 @@ struct Level {
 
 TEST(Flow, LevelStartsFrozenWithTheTutorialThePanelOrByItself) {
     {
-        // A new installation: the tutorial covers the mission panel.
+        // A new installation: the tutorial covers the mission panel. The
+        // level starts dark, and the fade clears it on real time.
         Level l("Classic_1");
+        l.frames(1);
+        ASSERT_TRUE(l.gui().fadeScript);
+        EXPECT_TRUE(l.gui().fadeScript->blockClick->activeSelf());
         l.seconds(1);
+        EXPECT_FALSE(l.gui().fadeScript->blockClick->activeSelf());
         EXPECT_EQ(l.state(), GameState::game_board);
         EXPECT_EQ(l.w().time().timeScale(), 0.0f);
         EXPECT_TRUE(BadLogic::of(l.w()).pause);
@@ -231,4 +238,23 @@ TEST(Flow, BackKeyInEachScreenState) {
     EXPECT_EQ(board.state(), GameState::none);
     board.seconds(0.6);
     EXPECT_EQ(board.w().activeSceneName(), "Start");
+}
+
+TEST(Flow, PauseHoldsTheKnockBackLock) {
+    // The lock after a knock-back counts game time: the pause (time scale 0)
+    // holds it however long the pause panel stays up.
+    Level l("Classic_1");
+    l.startFight();
+    // The enemy out of the way, so that no new impulse extends the lock.
+    for (vx::GameObject* e : l.w().findAllWithTag("Enemy")) e->setActive(false);
+    auto* player = l.w().findWithTag("Player")->getComponent<MovementScript>();
+    ASSERT_GT(player->timeLockControl, 0.0f);
+    player->add_force({1, 0});
+    ASSERT_TRUE(player->isAdded);
+    l.gui().click_Pause();
+    l.seconds(3 * player->timeLockControl + 1);
+    EXPECT_TRUE(player->isAdded) << "released during the pause";
+    l.gui().click_UnPause();
+    l.seconds(3 * player->timeLockControl + 0.5);
+    EXPECT_FALSE(player->isAdded) << "still locked after the pause";
 }

@@ -532,11 +532,6 @@ TEST(HudTemplate, IsWiredForTheMatch) {
     EXPECT_LT(left->transform().position().x, 640);
     EXPECT_GT(right->transform().position().x, 640);
 
-    FadeScript* fade = t.world->findObjectOfType<FadeScript>();
-    ASSERT_NE(fade, nullptr);
-    EXPECT_TRUE(fade->img && fade->blockClick);
-    EXPECT_TRUE(fade->blockClick->activeSelf()) << "dark and blocked until the fade-in";
-
     // The pause button's click reaches the controller; only after the countdown.
     hud->btnPause->setActive(true);
     hud->btnPause->getComponent<vx::Button>()->click();

@@ -63,4 +63,43 @@ TEST(Runner, ParallelBatchPrintsTheSameLinesAsOneThread) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(prefs.path), {}), 1);
 }
 
+// The number after `key=` in a run line (-1 when absent).
+int field(const std::string& line, const std::string& key) {
+    const std::size_t at = line.find(" " + key + "=");
+    return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + key.size() + 2);
+}
+
+std::string runLine(const std::string& out) {
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("run ", 0) == 0) return line;
+    return "";
+}
+
+TEST(Runner, AutoplayedLevelReportsTheGamesVerdictAndKeepsItAcrossRuns) {
+    vxtest::ScratchDir prefs("verdict-prefs");
+    const std::string common = "--headless --scene Classic_1 --autoplay --prefs-dir " + prefs.path.string();
+    int coins = 0;
+    for (int seed : {3, 4}) {
+        SCOPED_TRACE(seed);
+        const std::string line = runLine(output(common + " --seed " + std::to_string(seed)));
+        ASSERT_NE(line.find(" winner="), std::string::npos) << line;
+        const bool won = line.find(" winner=player ") != std::string::npos;
+        ASSERT_TRUE(won || line.find(" winner=enemy ") != std::string::npos) << "the game decided: " << line;
+        const int paid = field(line, "coins");
+        const int stars = field(line, "stars");
+        EXPECT_EQ(paid > 0, won) << line;
+        if (won) EXPECT_GT(stars, 0) << line;
+        coins += paid;
+        // What the run paid and earned is in the store the next run reads;
+        // the stars are the level's best so far.
+        vx::Prefs p(prefs.path);
+        EXPECT_EQ(p.getInt("currency"), coins);
+        const int best = p.getInt("Classic1");
+        EXPECT_EQ(best >= 1 && best <= 3 ? best : 0, stars) << line;
+        EXPECT_EQ(p.getString("MODE_CONTINUE"), "Classic");
+        EXPECT_EQ(p.getInt("LEVEL_CONTINUE"), 1);
+    }
+}
+
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include "platform/data/registry.h"
 
-void HiAManScript::play(vx::Vec3) {}
+void HiAManScript::play(vx::Vec3 pos) {
+    if (CreateObjectPooling* pool = ob.get()) pool->_ChooseEffect(pos);
+}
 
 void HiAManScript::onCreate() { setInstance(world(), this); }
 
-VX_COMPONENT(HiAManScript) {}
+VX_COMPONENT(HiAManScript) { t.field("ob", &HiAManScript::ob); }

@@ -2,8 +2,10 @@
 
 #include "platform/data/registry.h"
 
-void HitBMan::play(vx::Vec3) {}
+void HitBMan::play(vx::Vec3 pos) {
+    if (CreateObjectPooling* pool = ob.get()) pool->_ChooseEffect(pos);
+}
 
 void HitBMan::onCreate() { setInstance(world(), this); }
 
-VX_COMPONENT(HitBMan) {}
+VX_COMPONENT(HitBMan) { t.field("ob", &HitBMan::ob); }

@@ -1,14 +1,20 @@
-// Large burst at a death. Entry point for the effects work: the instance slot and the operation
-// the fighters call; showing the effect is filled in by the effects work
-// (no-op until then).
+// The large hit burst where a fighter breaks up at its death.
+// One per match scene, reached through Instance(world) (set at creation); it forwards each
+// request to its effect pool `ob`. Without a pool nothing shows.
 #pragma once
 
+#include "fx/CreateObjectPooling.h"
 #include "platform/core/component.h"
-#include "platform/core/scene_singleton.h"
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
+#include "platform/core/scene_singleton.h"
 
 class HitBMan : public vx::Component, public vx::SceneSingleton<HitBMan> {
 public:
+    // The effect pool (scene data).
+    vx::Ref<CreateObjectPooling> ob;
+
+    // Shows one effect at `pos` (world units).
     void play(vx::Vec3 pos);
 
     void onCreate() override;

@@ -1,14 +1,20 @@
-// Impact circle effect at a scoring hit. Entry point for the effects work: the instance slot and the operation
-// the fighters call; showing the effect is filled in by the effects work
-// (no-op until then).
+// The impact circle at the contact point of every damaging hit.
+// One per match scene, reached through Instance(world) (set when first active); it forwards each
+// request to its effect pool `ob`. Without a pool nothing shows.
 #pragma once
 
+#include "fx/CreateObjectPooling.h"
 #include "platform/core/component.h"
-#include "platform/core/scene_singleton.h"
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
+#include "platform/core/scene_singleton.h"
 
 class HitCircleManager : public vx::Component, public vx::SceneSingleton<HitCircleManager> {
 public:
+    // The effect pool (scene data).
+    vx::Ref<CreateObjectPooling> ob;
+
+    // Shows one effect at `pos` (world units).
     void playHit(vx::Vec3 pos);
 
     void onStart() override;

@@ -1,17 +1,39 @@
-// The background music. Entry point for the music work: the instance slot
-// and the background-track request the HUD's countdown makes; the tracks,
-// the sources and playing them are filled in by that work (no-op until then).
+// The background music and the countdown sound, in the menu and in matches.
+// The most recently enabled MusicManager is Instance(world).
+//
+// playClipBG picks a track uniformly at random among `clipsBG` (the world's
+// random source) and loops it on `admusicBG` from the start; stopMusic stops
+// it; PlayClip plays the countdown sound on `adCountTime` from the start.
+// pauseMusicBG / resumeMusicBG hold the track where it is and go on from
+// there (the match's pause). Missing sources or no tracks: nothing plays.
 #pragma once
 
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/core/scene_singleton.h"
+
+namespace vx {
+class AudioSource;
+}
 
 class MusicManager : public vx::Component, public vx::SceneSingleton<MusicManager> {
 public:
     // Instance(world): set each time the component becomes enabled.
 
+    // The background tracks (scene data).
+    std::vector<vx::Asset<vx::AudioClip>> clipsBG;
+    // The source holding the countdown sound.
+    vx::Ref<vx::AudioSource> adCountTime;
+    // The source of the background music.
+    vx::Ref<vx::AudioSource> admusicBG;
+
     // Starts a background track chosen at random, looped.
     void playClipBG();
+    // A uniformly random index into clipsBG (0 when there are none).
+    int randomIndex();
     // Stops the background track.
     void stopMusic();
     // Plays the countdown sound from the start.

@@ -13,6 +13,11 @@
 
 void TitleScreen::onStart() {
     StartManager::gameState(world()) = GameState::home;
+    // Music and sound are on for a new player (the stored switches read as
+    // off while absent); a stored choice stays as it is.
+    vx::Prefs& store = world().service<vx::PrefsService>().store();
+    for (std::string_view key : {keys::pref::Music, keys::pref::Sound})
+        if (!store.hasKey(key)) store.setInt(key, 1);
     choose();
 }
 

@@ -2,7 +2,8 @@
 // the game's name, the coin and star totals, and a play button that opens
 // the level last started ("MODE_CONTINUE" / "LEVEL_CONTINUE"), or the first
 // level of the first mode on a new installation. The label `txtLevel` names
-// that level ("Classic - level 3").
+// that level ("Classic - level 3"). A new player's music and sound
+// switches are set on.
 #pragma once
 
 #include <string>

@@ -42,8 +42,10 @@ inline constexpr std::string_view ModeContinue = "MODE_CONTINUE";
 inline constexpr std::string_view LevelContinue = "LEVEL_CONTINUE";
 // 1 = the menu opens on the level list of the current mode.
 inline constexpr std::string_view ToLevel = "ToLevel";
-// 1 = sound effects on (absent: off).
+// The player's switches, 1 = on (any other value is off).
+inline constexpr std::string_view Music = "MUSIC";
 inline constexpr std::string_view Sound = "SOUND";
+inline constexpr std::string_view Vibration = "VIBRATION";
 
 // Level state value of level `level` of `mode`: "Classic10".
 inline std::string level(std::string_view mode, int level) { return std::string(mode) + std::to_string(level); }

@@ -1,0 +1,138 @@
+// The program as an installed game: where it finds its assets, the version it
+// reports and shows, and the option list the README documents.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "app/asset_dir.h"
+#include "app/options.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/data/scenes.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/version_label.h"
+#include "support/scratch.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(AssetDir, FoundBesideTheBinaryOrInTheBuildTreeOnly) {
+    vxtest::ScratchDir dir("assetdir");
+    const fs::path source = dir.path / "src" / "assets";
+    dir.write("src/assets/build.json", "{}");
+    dir.write("prefix/share/vorlix/assets/build.json", "{}");
+    dir.write("prefix/bin/vorlix", "");
+    dir.write("empty/share/vorlix/assets/scenes/Start.json", "{}");  // a folder, but no game
+    dir.write("empty/bin/vorlix", "");
+    dir.write("build/vorlix", "");
+    dir.write("elsewhere/vorlix", "");
+
+    struct Case {
+        const char* what;
+        fs::path executable;
+        fs::path expected;  // empty: not found
+    };
+    const Case cases[] = {
+        {"installed prefix", dir.path / "prefix/bin/vorlix", dir.path / "prefix/share/vorlix/assets"},
+        {"binary in its build folder", dir.path / "build/vorlix", source},
+        {"binary copied elsewhere", dir.path / "elsewhere/vorlix", {}},
+        {"prefix without build.json", dir.path / "empty/bin/vorlix", {}},
+        {"unknown own path", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app::AssetSearch search{c.executable, "../share/vorlix/assets", dir.path / "build", source};
+        std::string error;
+        auto found = app::findAssetDir(search, error);
+        if (c.expected.empty()) {
+            EXPECT_FALSE(found) << *found;
+            EXPECT_NE(error.find("cannot find the game's assets"), std::string::npos) << error;
+            EXPECT_NE(error.find("--assets"), std::string::npos) << error;
+            EXPECT_EQ(error.find(source.string()), std::string::npos) << "looked in the source tree: " << error;
+        } else {
+            ASSERT_TRUE(found) << error;
+            EXPECT_TRUE(fs::equivalent(*found, c.expected)) << *found;
+        }
+    }
+}
+
+std::string programOutput(const std::string& args) {
+    const std::string cmd = std::string(VORLIX_BINARY) + " " + args + " 2>&1";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    EXPECT_EQ(pclose(p), 0) << cmd;
+    return out;
+}
+
+TEST(Version, ProgramPrintsTheProjectVersion) {
+    EXPECT_EQ(programOutput("--version"), std::string("vorlix ") + VORLIX_VERSION + "\n");
+}
+
+TEST(Version, LabelWritesTheVersionIntoItsText) {
+    vxtest::LogCapture log;
+    vx::World w;
+    ASSERT_TRUE(vx::loadSceneFromString(w, R"json({"objects":[
+        {"name":"Shown","components":[{"type":"Text","text":"old"},
+                                      {"type":"VersionLabel","format":"Vorlix {version} ({version})"}]},
+        {"name":"Alone","components":[{"type":"VersionLabel"}]}]})json"));
+    w.advanceFrames(1);
+    const std::string v = VORLIX_VERSION;
+    EXPECT_EQ(w.find("Shown")->getComponent<vx::Text>()->text, "Vorlix " + v + " (" + v + ")");
+    ASSERT_EQ(log.warnings.size(), 1u);
+    EXPECT_NE(log.warnings[0].find("Alone"), std::string::npos) << log.warnings[0];
+}
+
+TEST(Version, TitleScreenShowsIt) {
+    vxtest::LogCapture log;
+    vx::World w;
+    ASSERT_TRUE(vx::loadSceneNow(w, "Start"));
+    w.advanceFrames(1);
+    bool shown = false;
+    for (vx::Text* t : w.findObjectsOfType<vx::Text>()) shown |= t->text == std::string("v") + VORLIX_VERSION;
+    EXPECT_TRUE(shown) << "no text on the title screen reads v" << VORLIX_VERSION;
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+}
+
+// The options a text names: every "--word" in it.
+std::set<std::string> optionsIn(const std::string& text) {
+    std::set<std::string> out;
+    for (std::size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at + 2)) {
+        std::size_t end = at + 2;
+        while (end < text.size() && (std::islower(static_cast<unsigned char>(text[end])) || text[end] == '-')) ++end;
+        if (end > at + 2) out.insert(text.substr(at, end - at));
+    }
+    return out;
+}
+
+TEST(Help, ReadmeListsExactlyTheOptionsOfHelp) {
+    std::ifstream in(fs::path(VORLIX_TEST_DIR) / ".." / "README.md");
+    ASSERT_TRUE(in);
+    std::stringstream s;
+    s << in.rdbuf();
+    const std::string readme = s.str();
+    // The synopsis: the indented "vorlix [...]" lines under "## The program".
+    const auto section = readme.find("## The program");
+    ASSERT_NE(section, std::string::npos);
+    const auto start = readme.find("    vorlix ", section);
+    ASSERT_NE(start, std::string::npos);
+    const auto end = readme.find("\n\n", start);
+    const std::string synopsis = readme.substr(start, end - start);
+
+    EXPECT_EQ(optionsIn(synopsis), optionsIn(app::usage()))
+        << "the README's synopsis and --help name different options:\n"
+        << synopsis << "\n"
+        << app::usage();
+    EXPECT_EQ(programOutput("--help"), app::usage());
+}
+
+}  // namespace
