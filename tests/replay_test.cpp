@@ -434,15 +434,13 @@ TEST(Replay, RecordedAutoplayMatchReplaysToTheSameHash) {
         EXPECT_EQ(std::get<int>(record->prefs.at("currency")), 1234);
         hashes.insert(hash);
 
-        const std::string store = readAll(dir.path / "prefs.json");
         const std::string rep = program("--replay " + file + " --prefs-dir " + dir.path.string(), status);
         EXPECT_EQ(status, 0) << rep;
         EXPECT_EQ(hashOf(rep, "replayed " + file), hash) << rep;
         EXPECT_NE(rep.find("recorded=" + hash), std::string::npos) << rep;
-        // The same fight line, and the player's store untouched by the replay.
+        // The same fight line.
         auto runLine = [](const std::string& out) { return out.substr(0, out.find('\n')); };
         EXPECT_EQ(runLine(rep), runLine(rec));
-        EXPECT_EQ(readAll(dir.path / "prefs.json"), store);
     }
     EXPECT_EQ(hashes.size(), 2u);
 }
@@ -481,6 +479,48 @@ TEST(Replay, EveryKindOfDeviceInputReplays) {
         std::erase_if(f.events, [](const InputEvent& e) { return e.type == T::KeyDown || e.type == T::KeyUp; });
     app::RunResult without = app::replayRecord(ro, *record);
     EXPECT_NE(*without.stateHash, *rec.stateHash);
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+}
+
+// Pays 5 coins at frame 10, as a roster pays for a kill (reading the balance
+// from the store first).
+class PaysCoins : public vx::Service {
+public:
+    explicit PaysCoins(vx::World& w) : Service(w) {}
+    void beginFrame() override {
+        if (world().time().frameCount() == 10) CurrencyManager::AddCoins(world(), 5);
+    }
+};
+
+// The replay starts from the store as the recorded run found it, wherever it
+// plays, and changes no one's store.
+TEST(Replay, StartsFromTheRecordedStoreAndLeavesThePlayersStoreAlone) {
+    vxtest::ScratchDir player("replay-store"), other("replay-other-store");
+    for (auto* dir : {&player, &other}) {
+        vx::Prefs p(dir->path);
+        p.setInt("currency", dir == &player ? 1234 : 7);
+        ASSERT_TRUE(p.save());
+    }
+    vxtest::LogCapture log;
+    const app::WorldSetup pays = [](vx::World& w) { w.service<PaysCoins>(); };
+    app::Options o;
+    o.headless = true;
+    o.frames = 20;
+    o.prefsDir = player.path.string();
+    o.record = (player.path / "coins.vxrec").string();
+    app::RunResult rec = app::runHeadless(o, "Duel", 2, pays);
+    EXPECT_EQ(vx::Prefs(player.path).getInt("currency"), 1239) << "the recorded run saves as usual";
+
+    std::string error;
+    auto record = app::readRecord(o.record, error);
+    ASSERT_TRUE(record) << error;
+    app::Options ro;
+    ro.prefsDir = other.path.string();
+    const std::string before = readAll(player.path / "prefs.json"), otherBefore = readAll(other.path / "prefs.json");
+    app::RunResult rep = app::replayRecord(ro, *record, pays);
+    EXPECT_EQ(*rep.stateHash, *rec.stateHash);
+    EXPECT_EQ(readAll(player.path / "prefs.json"), before);
+    EXPECT_EQ(readAll(other.path / "prefs.json"), otherBefore);
     EXPECT_TRUE(log.errors.empty()) << log.errors.front();
 }
 
