@@ -130,6 +130,13 @@ private:
     std::string& error_;
 };
 
+bool readHash(const std::string& h, std::uint64_t& out) {
+    if (h.size() != 16) return false;
+    for (char ch : h)
+        if (!std::isxdigit(static_cast<unsigned char>(ch)) || std::isupper(static_cast<unsigned char>(ch))) return false;
+    return std::from_chars(h.data(), h.data() + h.size(), out, 16).ptr == h.data() + h.size();
+}
+
 bool parsePad(Cursor& c, int& pad) {
     if (!c.integer(pad, "a gamepad slot")) return false;
     if (pad < 0 || pad > 1) return c.fail("gamepad slot " + std::to_string(pad) + " (0 or 1)");
@@ -266,6 +273,11 @@ void RecordWriter::frame(const RecordFrame& f) {
     if (f.repeat > 1) pendingEmpty_ = f.repeat - 1;
 }
 
+void RecordWriter::check(std::uint64_t hash) {
+    flushEmpty();
+    out_ << "c " << frames_ << ' ' << hashText(hash) << '\n';
+}
+
 void RecordWriter::end(std::uint64_t hash) {
     if (ended_) return;
     flushEmpty();
@@ -375,10 +387,22 @@ std::optional<Record> parseRecord(std::istream& in, const std::string& file, std
                     if (r.frameCount != frames)
                         return fail("the end line counts " + std::to_string(r.frameCount) + " frames, the record holds " +
                                     std::to_string(frames));
-                    if (h.size() != 16 ||
-                        std::from_chars(h.data(), h.data() + h.size(), r.hash, 16).ptr != h.data() + h.size())
+                    if (!readHash(h, r.hash))
                         return fail("the state hash is not 16 hex digits: \"" + h + "\"");
                     part = Part::End;
+                    break;
+                }
+                if (key == "c" && !tokens[0].quoted) {
+                    Record::Check check;
+                    check.line = lineNo;
+                    std::string h;
+                    if (!c.integer(check.frame, "the frame count") || !c.word(h, "the state hash") || !c.done())
+                        return fail(why);
+                    if (check.frame != frames)
+                        return fail("the check is at frame " + std::to_string(check.frame) + ", the record holds " +
+                                    std::to_string(frames) + " frames before it");
+                    if (!readHash(h, check.hash)) return fail("the state hash is not 16 hex digits: \"" + h + "\"");
+                    r.checks.push_back(check);
                     break;
                 }
                 if (key != "f" || tokens[0].quoted) return fail("expected a frame line (\"f ...\") or the end line");

@@ -15,6 +15,7 @@
 //   f dt 0.016666668 s Horizontal 0.8 s Vertical -0.6
 //   f 37                                     37 frames with nothing new
 //   f kd A pd 0 412.5 300 pu 0 412.5 300
+//   c 60 9b1e77c0a4d2f318                   a check: the state hash after frame 60
 //   end 3600 5f3c0a19d2e4b677               frame count and the state hash at the end
 //
 // A frame line is "f" followed by the frame's items, in the order they were
@@ -28,6 +29,8 @@
 //   gr PAD            a gamepad was removed
 //   s AXIS V / sx AXIS   a scripted axis set to V / cleared (bots)
 //   size W H          the screen size from this frame on
+// A check line follows every kCheckFrames frames, so a replay that leaves
+// the recording tells the first second where it did.
 // Numbers are written so they read back bit for bit (shortest round trip).
 // The back key needs no item of its own: it is the Escape/Back key or a
 // gamepad's Back/B button.
@@ -47,6 +50,7 @@
 namespace app {
 
 inline constexpr int kRecordVersion = 1;
+inline constexpr long kCheckFrames = 60;
 
 // One frame's time step and input (and, with `repeat` > 1, that many frames:
 // the first with these items, the rest with none).
@@ -69,6 +73,13 @@ struct Record {
     int screenWidth = 0, screenHeight = 0;
     vx::Prefs::Values prefs;
     std::vector<RecordFrame> frames;
+    // The check lines: the frame count at the check, its state hash, its line.
+    struct Check {
+        long frame = 0;
+        std::uint64_t hash = 0;
+        long line = 0;
+    };
+    std::vector<Check> checks;
     // From the end line.
     long frameCount = 0;
     std::uint64_t hash = 0;
@@ -82,6 +93,8 @@ public:
     // Every field but the frames and the end.
     void header(const Record& r);
     void frame(const RecordFrame& f);
+    // A check line: the state hash after the frames written so far.
+    void check(std::uint64_t hash);
     void end(std::uint64_t hash);
     long frames() const { return frames_; }
     bool ended() const { return ended_; }

@@ -42,6 +42,15 @@ RunRecorder::~RunRecorder() {
     if (auto* input = world_.findService<vx::Input>(); input && input->tap() == this) input->setTap(nullptr);
 }
 
+float RunRecorder::step(float dt) {
+    dt_ = dt;
+    if (writer_.frames() > 0 && writer_.frames() % kCheckFrames == 0 && writer_.frames() != lastCheck_) {
+        lastCheck_ = writer_.frames();
+        writer_.check(stateHash(world_));
+    }
+    return dt;
+}
+
 void RunRecorder::sample(vx::InputFrame& frame) {
     RecordFrame f;
     if (!lastDt_ || std::bit_cast<std::uint32_t>(*lastDt_) != std::bit_cast<std::uint32_t>(dt_)) f.dt = lastDt_ = dt_;

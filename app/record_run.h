@@ -32,11 +32,9 @@ public:
     RunRecorder(const RunRecorder&) = delete;
     RunRecorder& operator=(const RunRecorder&) = delete;
 
-    // The time step of the frame about to run; returns it.
-    float step(float dt) {
-        dt_ = dt;
-        return dt;
-    }
+    // The time step of the frame about to run; returns it. Writes the check
+    // line of the frames before it when one is due.
+    float step(float dt);
     void sample(vx::InputFrame& frame) override;
     // After the last frame: the end line with the state hash (once); returns the hash.
     std::uint64_t finish();
@@ -50,6 +48,7 @@ private:
     std::map<std::string, float> scripted_;
     std::pair<int, int> screen_{0, 0};
     std::optional<std::uint64_t> hash_;
+    long lastCheck_ = 0;
 };
 
 // The recording of one program run as the options ask: nothing without

@@ -105,7 +105,9 @@ std::filesystem::path noStore() {
 
 }  // namespace
 
-RunResult replayRecord(const Options& o, const Record& record, const WorldSetup& setup) {
+RunResult replayRecord(const Options& o, const Record& record, const WorldSetup& setup,
+                       std::optional<Record::Check>* diverged) {
+    if (diverged) diverged->reset();
     Options ro;
     ro.window = o.window;
     ro.headless = !o.window;
@@ -153,6 +155,7 @@ RunResult replayRecord(const Options& o, const Record& record, const WorldSetup&
     // In a window the replay keeps to the recorded pace.
     const auto start = std::chrono::steady_clock::now();
     double recorded = 0;
+    std::size_t check = 0;
     while (!player.done()) {
         if (events && !events->pump()) break;
         float dt = player.nextFrameDelta();
@@ -161,6 +164,11 @@ RunResult replayRecord(const Options& o, const Record& record, const WorldSetup&
         afterFrame(world);
         match.frameDone(r.frames, !o.window);
         recorded += dt;
+        while (check < record.checks.size() && record.checks[check].frame < r.frames) ++check;
+        if (check < record.checks.size() && record.checks[check].frame == r.frames) {
+            if (diverged && !*diverged && stateHash(world) != record.checks[check].hash) *diverged = record.checks[check];
+            ++check;
+        }
         if (events) {
             auto due = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                    std::chrono::duration<double>(recorded));
@@ -189,7 +197,8 @@ int runReplay(const Options& o) {
         }
         vx::log::warning(msg + "; playing it anyway");
     }
-    RunResult r = replayRecord(o, *record);
+    std::optional<Record::Check> diverged;
+    RunResult r = replayRecord(o, *record, {}, &diverged);
     if (r.match.isMatch())
         std::printf("run scene=%s seed=%llu frames=%ld seconds=%.2f %s\n", r.scene.c_str(),
                     static_cast<unsigned long long>(record->seed), r.frames, r.seconds, r.match.summary().c_str());
@@ -202,10 +211,15 @@ int runReplay(const Options& o) {
         same = r.stateHash && *r.stateHash == record->hash;
         std::printf("replayed %s frames=%ld hash=%s recorded=%s\n", o.replay.c_str(), r.frames,
                     r.stateHash ? hashText(*r.stateHash).c_str() : "none", hashText(record->hash).c_str());
-        if (!same)
-            vx::log::error(o.replay + ": the replay ended in another state than the recording (hash " +
-                           (r.stateHash ? hashText(*r.stateHash) : std::string("none")) + ", recorded " +
-                           hashText(record->hash) + ")");
+        const std::string hashes = "(hash " + (r.stateHash ? hashText(*r.stateHash) : std::string("none")) +
+                                   ", recorded " + hashText(record->hash) + ")";
+        if (diverged) {
+            same = false;
+            vx::log::error(o.replay + ":" + std::to_string(diverged->line) + ": the replay left the recording by frame " +
+                           std::to_string(diverged->frame) + ", the first check it does not meet; at the end " + hashes);
+        } else if (!same) {
+            vx::log::error(o.replay + ": the replay ended in another state than the recording " + hashes);
+        }
     }
     std::fflush(stdout);
     return same && vx::log::errorCount() == errorsBefore ? 0 : 1;

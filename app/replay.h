@@ -6,6 +6,7 @@
 // the recording ended and compares its state hash with the recorded one.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/loops.h"
@@ -15,8 +16,10 @@
 namespace app {
 
 // Plays `record` (headless, or in a window with o.window) and returns the
-// run: frames played and the state hash at the end.
-RunResult replayRecord(const Options& o, const Record& record, const WorldSetup& setup = {});
+// run: frames played and the state hash at the end. `diverged`, when given,
+// gets the first check line whose hash the replay did not meet.
+RunResult replayRecord(const Options& o, const Record& record, const WorldSetup& setup = {},
+                       std::optional<Record::Check>* diverged = nullptr);
 
 // --replay: reads and checks o.replay, plays it, prints the run line and
 // "replayed FILE frames=N hash=H recorded=H"; returns the exit code (0 only

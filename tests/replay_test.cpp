@@ -188,7 +188,10 @@ TEST(RecordFormat, EveryItemReadsBackBitForBit) {
     std::stringstream text;
     app::RecordWriter w(text);
     w.header(r);
-    for (const auto& f : frames) w.frame(f);
+    for (const auto& f : frames) {
+        w.frame(f);
+        if (&f == &frames[1]) w.check(0xfedcba9876543210ull);
+    }
     w.end(0x0123456789abcdefull);
     EXPECT_EQ(w.frames(), 1 + 5 + 1 + 3);
 
@@ -204,6 +207,9 @@ TEST(RecordFormat, EveryItemReadsBackBitForBit) {
     EXPECT_EQ(back->prefs, r.prefs);
     EXPECT_EQ(back->frameCount, 10);
     EXPECT_EQ(back->hash, 0x0123456789abcdefull);
+    ASSERT_EQ(back->checks.size(), 1u);
+    EXPECT_EQ(back->checks[0].frame, 6);
+    EXPECT_EQ(back->checks[0].hash, 0xfedcba9876543210ull);
 
     // Frame by frame (the reader may split repeats differently).
     auto expand = [](const std::vector<app::RecordFrame>& in) {
@@ -289,6 +295,9 @@ TEST(RecordFormat, BrokenRecordsGiveOneErrorLineNamingFileAndLineAndPlayNothing)
         {"not a frame", replaceLine(kGood, 10, "frame 2"), 10, "expected a frame line"},
         {"count disagrees", replaceLine(kGood, 11, "end 4 0000000000000001"), 11, "counts 4 frames"},
         {"bad hash", replaceLine(kGood, 11, "end 3 xyz"), 11, "16 hex digits"},
+        {"check at another frame", replaceLine(kGood, 10, "f 2\nc 2 0000000000000001"), 11, "check is at frame 2"},
+        {"check without hash", replaceLine(kGood, 10, "f 2\nc 3"), 11, "expected the state hash"},
+        {"check hash in capitals", replaceLine(kGood, 10, "f 2\nc 3 00000000000000AB"), 11, "16 hex digits"},
         {"truncated after a frame", kGood.substr(0, kGood.find("end")), 10, "truncated"},
         {"truncated inside a line", kGood.substr(0, kGood.find("f 2") + 1), 10, "cut off"},
         {"after the end", kGood + "f 1\n", 12, "after the end"},
@@ -474,12 +483,35 @@ TEST(Replay, EveryKindOfDeviceInputReplays) {
     ASSERT_TRUE(rep.stateHash);
     EXPECT_EQ(app::hashText(*rep.stateHash), app::hashText(*rec.stateHash));
 
-    // The keys moved the fighter: a replay without them ends in another state.
+    std::optional<app::Record::Check> diverged;
+    app::replayRecord(ro, *record, {}, &diverged);
+    EXPECT_FALSE(diverged) << "every check met";
+    ASSERT_EQ(record->checks.size(), 3u);
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+
+    // The keys moved the fighter: a replay without them leaves the recording
+    // by the first check, and --replay names that check's line.
     for (auto& f : record->frames)
         std::erase_if(f.events, [](const InputEvent& e) { return e.type == T::KeyDown || e.type == T::KeyUp; });
-    app::RunResult without = app::replayRecord(ro, *record);
+    app::RunResult without = app::replayRecord(ro, *record, {}, &diverged);
     EXPECT_NE(*without.stateHash, *rec.stateHash);
-    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+    ASSERT_TRUE(diverged);
+    EXPECT_EQ(diverged->frame, 60);
+    EXPECT_EQ(diverged->line, record->checks[0].line);
+
+    std::string tampered = text;
+    tampered.replace(tampered.find(" kd D"), 5, "");
+    app::Options bad;
+    bad.replay = dir.write("tampered.vxrec", tampered).string();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(app::runReplay(bad), 1);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(log.errors[0].rfind(bad.replay + ":" + std::to_string(record->checks[0].line) +
+                                      ": the replay left the recording by frame 60",
+                                  0),
+              0u)
+        << log.errors[0];
 }
 
 // Pays 5 coins at frame 10, as a roster pays for a kill (reading the balance
