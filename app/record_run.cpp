@@ -1,5 +1,7 @@
 #include "app/record_run.h"
 
+#include <algorithm>
+#include <bit>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
