@@ -21,6 +21,7 @@
 #include "fighter/HealthScript.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/data/scenes.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
@@ -148,6 +149,43 @@ public:
 
 private:
     long frame_ = 0;
+};
+
+}  // namespace
+
+// The fixture's body: every kind of input moves it (axes steer it, a press
+// or the back key kicks it, each extra touch turns it), so a replay that
+// misses any input ends elsewhere.
+class InputDriven : public vx::Component {
+public:
+    void onFixedUpdate() override {
+        auto* rb = gameObject().getComponent<vx::RigidBody>();
+        auto& in = world().service<vx::Input>();
+        if (!rb) return;
+        vx::Vec2 v = rb->velocity();
+        v.x += in.axis("Horizontal") + in.axis("Horizontal2") * 0.5f;
+        v.y += in.axis("Vertical");
+        if (in.pointerPressed()) v.x += in.pointerPosition().x * 1e-3f;
+        if (in.backPressed()) v.y += 3;
+        rb->setVelocity(v);
+        rb->setAngularVelocity(rb->angularVelocity() + 10.0f * static_cast<float>(in.touches().size()));
+    }
+};
+VX_COMPONENT(InputDriven) {}
+
+namespace {
+
+// An asset folder with one scene, "Inputs": the body above (weightless), and
+// the game's key bindings.
+struct InputScene {
+    vxtest::ScratchDir dir{"input-scene"};
+    InputScene() {
+        dir.write("input.json", readAll(std::filesystem::path(VORLIX_ASSET_DIR) / "input.json"));
+        dir.write("build.json", R"({"scenes": ["Inputs"]})");
+        dir.write("scenes/Inputs.json", R"({"objects": [{"name": "Body", "components": [
+            {"type": "RigidBody", "gravityScale": 0}, {"type": "BoxCollider"}, {"type": "InputDriven"}]}]})");
+    }
+    std::string assets() const { return dir.path.string(); }
 };
 
 app::WorldSetup scriptedDevices() {
@@ -428,6 +466,7 @@ TEST(Replay, RecordedAutoplayMatchReplaysToTheSameHash) {
     for (const char* scene : {"Duel", "Brawl"}) {
         SCOPED_TRACE(scene);
         const std::string file = (dir.path / (std::string(scene) + ".vxrec")).string();
+        const int coins = vx::Prefs(dir.path).getInt("currency");
         int status = -1;
         const std::string rec = program(std::string("--headless --autoplay --seed 3 --scene ") + scene +
                                             " --prefs-dir " + dir.path.string() + " --record " + file,
@@ -440,7 +479,7 @@ TEST(Replay, RecordedAutoplayMatchReplaysToTheSameHash) {
         auto record = app::readRecord(file, error);
         ASSERT_TRUE(record) << error;
         EXPECT_TRUE(record->autoplay);
-        EXPECT_EQ(std::get<int>(record->prefs.at("currency")), 1234);
+        EXPECT_EQ(std::get<int>(record->prefs.at("currency")), coins) << "the store as the run found it";
         hashes.insert(hash);
 
         const std::string rep = program("--replay " + file + " --prefs-dir " + dir.path.string(), status);
@@ -458,12 +497,14 @@ TEST(Replay, RecordedAutoplayMatchReplaysToTheSameHash) {
 // and replayed in-process; without the keys the fight ends elsewhere.
 TEST(Replay, EveryKindOfDeviceInputReplays) {
     vxtest::ScratchDir dir("replay-devices");
+    InputScene scene;
     vxtest::LogCapture log;
     app::Options o;
     o.headless = true;
     o.frames = 200;
+    o.assetDir = scene.assets();
     o.record = (dir.path / "devices.vxrec").string();
-    app::RunResult rec = app::runHeadless(o, "Duel", 5, scriptedDevices());
+    app::RunResult rec = app::runHeadless(o, "Inputs", 5, scriptedDevices());
     ASSERT_TRUE(rec.stateHash);
     EXPECT_EQ(rec.recordFile, o.record);
     const std::string text = readAll(o.record);
@@ -478,6 +519,7 @@ TEST(Replay, EveryKindOfDeviceInputReplays) {
     EXPECT_EQ(record->frameCount, 200);
     EXPECT_EQ(record->hash, *rec.stateHash);
     app::Options ro;
+    ro.assetDir = scene.assets();
     app::RunResult rep = app::replayRecord(ro, *record);
     EXPECT_EQ(rep.frames, 200);
     ASSERT_TRUE(rep.stateHash);
@@ -502,6 +544,7 @@ TEST(Replay, EveryKindOfDeviceInputReplays) {
     std::string tampered = text;
     tampered.replace(tampered.find(" kd D"), 5, "");
     app::Options bad;
+    bad.assetDir = scene.assets();
     bad.replay = dir.write("tampered.vxrec", tampered).string();
     testing::internal::CaptureStdout();
     EXPECT_EQ(app::runReplay(bad), 1);
@@ -665,12 +708,14 @@ bool needDisplay() {
 TEST(WindowRecord, ScriptedWindowRunReplaysHeadless) {
     if (!needDisplay()) GTEST_SKIP() << "no display";
     vxtest::ScratchDir dir("window-devices");
+    InputScene scene;
     vxtest::LogCapture log;
     app::Options o;
     o.window = true;
     o.frames = 160;
+    o.assetDir = scene.assets();
     o.record = (dir.path / "window.vxrec").string();
-    app::RunResult rec = app::runWindow(o, "Duel", 9, scriptedDevices());
+    app::RunResult rec = app::runWindow(o, "Inputs", 9, scriptedDevices());
     ASSERT_EQ(rec.frames, 160);
     ASSERT_TRUE(rec.stateHash);
     std::string error;
@@ -680,7 +725,9 @@ TEST(WindowRecord, ScriptedWindowRunReplaysHeadless) {
     for (const auto& f : record->frames)
         if (f.dt) steps.insert(std::bit_cast<std::uint32_t>(*f.dt));
     EXPECT_GT(steps.size(), 3u) << "the real clock's steps are in the record";
-    app::RunResult rep = app::replayRecord(app::Options{}, *record);
+    app::Options ro;
+    ro.assetDir = scene.assets();
+    app::RunResult rep = app::replayRecord(ro, *record);
     ASSERT_TRUE(rep.stateHash);
     EXPECT_EQ(app::hashText(*rep.stateHash), app::hashText(*rec.stateHash));
     EXPECT_TRUE(log.errors.empty()) << log.errors.front();
