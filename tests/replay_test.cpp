@@ -175,12 +175,13 @@ VX_COMPONENT(InputDriven) {}
 
 namespace {
 
-// An asset folder with one scene, "Inputs": the body above (weightless), and
-// the game's key bindings.
+// An asset folder with one scene, "Inputs": the body above (weightless).
 struct InputScene {
     vxtest::ScratchDir dir{"input-scene"};
     InputScene() {
-        dir.write("input.json", readAll(std::filesystem::path(VORLIX_ASSET_DIR) / "input.json"));
+        // The key bindings, and the mode catalogue the program loads for any first scene.
+        for (const char* file : {"input.json", "resources/Catalogue.json"})
+            dir.write(file, readAll(std::filesystem::path(VORLIX_ASSET_DIR) / file));
         dir.write("build.json", R"({"scenes": ["Inputs"]})");
         dir.write("scenes/Inputs.json", R"({"objects": [{"name": "Body", "components": [
             {"type": "RigidBody", "gravityScale": 0}, {"type": "BoxCollider"}, {"type": "InputDriven"}]}]})");
