@@ -31,7 +31,14 @@ bool alive(vx::GameObject* o) {
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(vx::World& world) : Service(world), random_(world.options().seed ^ 0x9e3779b97f4a7c15ull) {}
+AutoplayBot::AutoplayBot(vx::World& world) : Service(world), random_(world.options().seed ^ 0x9e3779b97f4a7c15ull) {
+    world.service<vx::Input>().addSource(this);
+}
+
+// Input was made before the bot, so it is still there (services go last-made first).
+AutoplayBot::~AutoplayBot() {
+    if (auto* input = world().findService<vx::Input>()) input->removeSource(this);
+}
 
 void AutoplayBot::enter(Mode m, bool unstick) {
     mode_ = m;
@@ -52,8 +59,7 @@ void AutoplayBot::enter(Mode m, bool unstick) {
     }
 }
 
-void AutoplayBot::beginFrame() {
-    auto& input = world().service<vx::Input>();
+void AutoplayBot::feedInput(vx::Input& input) {
     vx::GameObject* player = world().findWithTag(names::tag::Player);
     vx::GameObject* target = nullptr;
     float best = std::numeric_limits<float>::infinity();

@@ -18,10 +18,11 @@
 #include "platform/core/math.h"
 #include "platform/core/random.h"
 #include "platform/core/service.h"
+#include "platform/input/input.h"
 
 namespace app {
 
-class AutoplayBot : public vx::Service {
+class AutoplayBot : public vx::Service, public vx::InputSource {
 public:
     enum class Mode { CloseIn, Circle, BackOff, Idle };
 
@@ -34,6 +35,7 @@ public:
     float unstickSecondsMin = 0.8f, unstickSecondsMax = 1.5f;
 
     explicit AutoplayBot(vx::World& world);
+    ~AutoplayBot() override;
 
     // Seeds the bot's own random source.
     void seed(std::uint64_t s) { random_.seed(s); }
@@ -42,8 +44,8 @@ public:
     // The axes written this frame.
     vx::Vec2 axes() const { return axes_; }
 
-    // Phase 1: decides and writes the axes.
-    void beginFrame() override;
+    // Phase 1, where the frame samples input: decides and writes the axes.
+    void feedInput(vx::Input& input) override;
 
 private:
     void enter(Mode m, bool unstick = false);
