@@ -18,12 +18,19 @@
 #include <cstdio>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
+#include "menu/StartManager.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/render_service.h"
 #include "platform/time/time.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/widgets.h"
+#include "state/BadLogic.h"
+#include "state/CurrencyManager.h"
 
 extern "C" void vorlix_keep_sdl_helpers();  // web/library.js
 
@@ -39,7 +46,12 @@ struct BrowserRun {
     std::unique_ptr<MatchRun> match;
     RunResult result;
     bool ended = false;
+    // Frames in which the back key went down (read by the page's checks).
+    long backPresses = 0;
 };
+
+// The page's one run (null until main has set it up).
+BrowserRun* gRun = nullptr;
 
 // The page learns of the first frame (its loading bar goes) and of the end
 // of a run (the closing line's error count).
@@ -70,6 +82,7 @@ void frame(void* arg) {
     const auto start = std::chrono::steady_clock::now();
     run.world->frame(run.clock->nextFrameDelta());
     recordFrameTime(run.options, *run.world, start, run.result);
+    if (run.world->service<vx::Input>().backPressed()) ++run.backPresses;
     if (++run.result.frames == 1) notifyFirstFrame();
     if (!afterFrame(*run.world)) return endRun(run);
     // The autoplay stops at the verdict the way a headless run does.
@@ -85,7 +98,63 @@ const char* unsupported(const Options& o) {
     return nullptr;
 }
 
+// A point of the screen (pixels, y up) in the page's CSS pixels (y down).
+nlohmann::json cssPoint(vx::World& world, vx::Vec2 screen) {
+    auto& render = world.service<vx::RenderService>();
+    const vx::Vec2 scale = render.pointScale();
+    return {{"x", screen.x / scale.x}, {"y", (float(render.screenHeight()) - screen.y) / scale.y}};
+}
+
+nlohmann::json centreOf(vx::World& world, vx::Component& c) {
+    auto* rect = c.gameObject().getComponent<vx::RectTransform>();
+    if (!rect) return nullptr;
+    vx::Vec2 corners[4];
+    rect->worldCorners(corners);
+    return cssPoint(world, (corners[0] + corners[2]) * 0.5f);
+}
+
+bool onScreen(vx::Component& c) { return c.isActiveAndEnabled() && c.gameObject().activeInHierarchy(); }
+
 }  // namespace
+
+// What the page's unattended checks read (scripts/web-check): the scene,
+// the match state, the input as the game sees it, and where the pressable
+// buttons and the joysticks are, in CSS pixels of the page.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vorlix_probe() {
+    static std::string text;
+    if (!gRun) return "{}";
+    vx::World& w = *gRun->world;
+    const vx::Input& in = w.service<vx::Input>();
+    nlohmann::json j;
+    j["scene"] = w.activeSceneName();
+    j["frames"] = gRun->result.frames;
+    j["ended"] = gRun->ended;
+    j["timeScale"] = w.time().timeScale();
+    j["paused"] = BadLogic::of(w).pause;
+    j["gameState"] = static_cast<int>(StartManager::gameState(w));
+    j["coins"] = CurrencyManager::coins(w);
+    j["backPresses"] = gRun->backPresses;
+    for (const char* axis : {"Horizontal", "Vertical"}) {
+        j["axes"][axis] = in.axis(axis);
+        j["deviceAxes"][axis] = in.deviceAxis(axis);
+    }
+    j["buttons"] = nlohmann::json::array();
+    for (vx::Button* b : w.findObjectsOfType<vx::Button>()) {
+        if (!onScreen(*b) || !b->isInteractable()) continue;
+        for (const vx::UiBinding& binding : b->onClick.bindings)
+            j["buttons"].push_back({{"method", binding.method}, {"at", centreOf(w, *b)}});
+    }
+    j["joysticks"] = nlohmann::json::array();
+    for (vx::VirtualJoystick* stick : w.findObjectsOfType<vx::VirtualJoystick>()) {
+        if (!onScreen(*stick)) continue;
+        j["joysticks"].push_back({{"axes", {stick->horizontalAxis, stick->verticalAxis}},
+                                  {"at", centreOf(w, *stick)},
+                                  {"held", stick->isHeld()},
+                                  {"value", {stick->value().x, stick->value().y}}});
+    }
+    text = j.dump();
+    return text.c_str();
+}
 
 int runBrowser(const Options& o) {
     if (const char* why = unsupported(o)) {
@@ -116,6 +185,7 @@ int runBrowser(const Options& o) {
     else
         run->clock = std::make_unique<vx::RealClock>();
     run->match = std::make_unique<MatchRun>(run->options, world);
+    gRun = run;
     // 0 frames per second: the browser's animation frame paces the calls.
     emscripten_set_main_loop_arg(frame, run, 0, false);
     return 0;

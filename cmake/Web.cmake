@@ -56,7 +56,7 @@ function(vorlix_web_page target)
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=64MB
     -sMINIFY_HTML=0
-    "-sEXPORTED_RUNTIME_METHODS=['callMain']")
+    "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','FS']")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     ${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_SOURCE_DIR}/web/prefs.js ${CMAKE_SOURCE_DIR}/web/library.js)
 endfunction()
