@@ -42,7 +42,7 @@ function recordFrames() {
   requestAnimationFrame(tick);
 }
 
-async function open(browser, query, label) {
+async function open(browser, query, label, expectedError = null) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 720, hasTouch: true });
   const lines = [];
@@ -50,7 +50,7 @@ async function open(browser, query, label) {
     const text = m.text();
     lines.push(text);
     consoleLog.push(`[${label}] [${m.type()}] ${text}`);
-    if (m.type() === 'error') fail(`${label}: console error: ${text}`);
+    if (m.type() === 'error' && !(expectedError && expectedError.test(text))) fail(`${label}: console error: ${text}`);
   });
   page.on('pageerror', e => fail(`${label}: page error: ${e.message}`));
   await page.evaluateOnNewDocument(recordFrames);
@@ -92,7 +92,7 @@ async function shot(page, name) {
 // seed does, however fast this machine draws. The bot does not win every
 // seed; the seeds are tried in turn until a level has paid coins.
 async function playLevel(browser) {
-  for (const seed of [3, 1, 2, 4]) {
+  for (const seed of [4, 1, 2, 3, 5, 6, 7, 8]) {
     const result = await playLevelOnce(browser, seed);
     if (result.paid) return result.coins;
   }
@@ -212,6 +212,31 @@ async function reloadAndPlay(browser, coins) {
   await page.close();
 }
 
+// 4. A broken save: set aside (and kept in IndexedDB), the game starts empty.
+async function brokenSave(browser) {
+  let { page } = await open(browser, '', 'broken');
+  await page.evaluate(() => new Promise(done => {
+    Module.FS.writeFile('/prefs/prefs.json', '{"version": 1, "values": {');
+    Module.onPrefsStored = done;
+    Module.vorlixPersist();
+  }));
+  await page.close();
+  const opened = await open(browser, '', 'broken', /prefs: .*prefs\.json is unreadable .*kept as .*prefs\.json\.corrupt/);
+  page = opened.page;
+  const errors = opened.lines.filter(l => /is unreadable/.test(l));
+  if (errors.length !== 1) fail(`a broken save gives ${errors.length} error lines, not one`);
+  const p = await probe(page);
+  if (p.coins !== 0) fail(`after a broken save the game starts with ${p.coins} coins, not an empty store`);
+  await sleep(1000);
+  await page.close();
+  // The file set aside was stored too: the next start finds it and no error.
+  page = (await open(browser, '', 'broken-again')).page;
+  const files = await page.evaluate(() => Module.FS.readdir('/prefs'));
+  if (!files.includes('prefs.json.corrupt')) fail(`the broken save was not kept aside (files: ${files.join(' ')})`);
+  else note('broken save: kept as prefs.json.corrupt in IndexedDB, one error line, the game starts empty');
+  await page.close();
+}
+
 // 3. Frame times in the Brawl arena.
 async function brawl(browser) {
   const { page, lines } = await open(browser, '?autoplay=1&scene=Brawl&seconds=20&stats=1', 'brawl');
@@ -241,6 +266,7 @@ async function brawl(browser) {
     const coins = await playLevel(browser);
     if (coins !== null) await reloadAndPlay(browser, coins);
     await brawl(browser);
+    await brokenSave(browser);
   } catch (e) {
     fail('the check stopped: ' + (e && e.stack ? e.stack : e));
   } finally {
