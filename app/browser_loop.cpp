@@ -25,6 +25,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/input/sdl_input.h"
+#include "platform/prefs/prefs.h"
 #include "platform/render/render_service.h"
 #include "platform/time/time.h"
 #include "platform/ui/rect_transform.h"
@@ -154,6 +155,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vorlix_probe() {
     }
     text = j.dump();
     return text.c_str();
+}
+
+// The page is being hidden (another app, a closed tab): unsaved changes are
+// written now, as the desktop program writes them when its run ends.
+extern "C" EMSCRIPTEN_KEEPALIVE void vorlix_save() {
+    if (!gRun) return;
+    if (auto* prefs = gRun->world->findService<vx::PrefsService>())
+        if (prefs->store().dirty()) prefs->store().save();
 }
 
 int runBrowser(const Options& o) {
