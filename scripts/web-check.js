@@ -237,6 +237,19 @@ async function brokenSave(browser) {
   await page.close();
 }
 
+// 5. Every scene of the build list loads and runs two seconds (virtual clock)
+// without an error line, as the desktop's headless_build_list test does.
+async function everyScene(browser, buildList) {
+  for (const scene of buildList) {
+    const { page, lines } = await open(browser, `?headless=1&frames=120&scene=${encodeURIComponent(scene)}`, scene);
+    await page.waitForFunction(() => window.vorlix.ended, { timeout: 60000 }).catch(() => fail(`${scene} did not run 120 frames`));
+    const closing = lines.find(l => l.startsWith('vorlix: ')) || '';
+    if (!/ 0 error\(s\)/.test(closing)) fail(`${scene}: ${closing || 'no closing line'}`);
+    await page.close();
+  }
+  note(`every scene of the build list runs in the page without an error (${buildList.join(' ')})`);
+}
+
 // 3. Frame times in the Brawl arena.
 async function brawl(browser) {
   const { page, lines } = await open(browser, '?autoplay=1&scene=Brawl&seconds=20&stats=1', 'brawl');
@@ -267,6 +280,8 @@ async function brawl(browser) {
     if (coins !== null) await reloadAndPlay(browser, coins);
     await brawl(browser);
     await brokenSave(browser);
+    const buildList = JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'assets', 'build.json'), 'utf8')).scenes;
+    await everyScene(browser, buildList);
   } catch (e) {
     fail('the check stopped: ' + (e && e.stack ? e.stack : e));
   } finally {
