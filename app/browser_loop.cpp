@@ -189,10 +189,8 @@ int runBrowser(const Options& o) {
     attachDebugOverlay(world);
     render.debugOverlayEnabled = o.debugPhysics;
     if (!loadFirstScene(world, o.scene, run->result.scene)) return 1;
-    if (o.headless)
-        run->clock = std::make_unique<vx::VirtualClock>();
-    else
-        run->clock = std::make_unique<vx::RealClock>();
+    run->clock = o.headless ? std::unique_ptr<vx::Clock>(std::make_unique<vx::VirtualClock>())
+                            : std::make_unique<vx::RealClock>();
     run->match = std::make_unique<MatchRun>(run->options, world);
     gRun = run;
     // 0 frames per second: the browser's animation frame paces the calls.

@@ -331,10 +331,10 @@ void Prefs::load() {
         log::error("prefs: " + file_.string() + " is unreadable (" + reason + "); kept as " + kept.string() +
                    ", starting empty");
         persistFolder();
-    }
-    else
+    } else {
         log::error("prefs: " + file_.string() + " is unreadable (" + reason + ") and could not be moved aside (" +
                    errnoText(err) + "); starting empty");
+    }
 }
 
 bool Prefs::save() {
