@@ -6,12 +6,15 @@
 # make package              build release and the .deb (build/release/packages/)
 # make check-install        build release, then scripts/check-install on it
 # make fuzz  run every fuzz target for FUZZ_SECONDS seconds (default 600)
+# make web   the browser build: build/web/vorlix.html (+ .js, .wasm, .data);
+#            the WebAssembly libraries are built once into build/web-deps
+# make web-check  make web, then scripts/web-check in headless Chromium
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 600
 
-.PHONY: run test deps release ci bench fuzz clean install package check-install
+.PHONY: run test deps release ci bench fuzz clean install package check-install web web-deps web-check
 
 deps:
 	@./scripts/install-deps
@@ -45,6 +48,19 @@ fuzz: deps
 
 bench: release
 	./scripts/run-benchmarks
+
+web-deps:
+	@./scripts/install-deps web
+	./scripts/build-web-deps
+
+# -j 4 for the libraries (scripts/build-web-deps); the game's own sources
+# build at the usual width.
+web: web-deps
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
+
+web-check: web
+	./scripts/web-check build/web
 
 clean:
 	rm -rf build

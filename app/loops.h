@@ -68,7 +68,15 @@ bool drawnFrame(vx::World& world);
 // game asked to quit.
 bool afterFrame(vx::World& world);
 
+// "run scene=Classic_1 seed=1 frames=900 seconds=15.00 winner=..." (the
+// match fields only for a match).
+std::string runLine(const RunResult& r, std::uint64_t seed);
+
 RunResult runHeadless(const Options& o, const std::string& scene, std::uint64_t seed, const WorldSetup& setup = {});
 RunResult runWindow(const Options& o, const std::string& scene, std::uint64_t seed, const WorldSetup& setup = {});
+// The browser build's run (app/browser_loop.cpp): schedules the frames with
+// the browser and returns at once; the run goes on after main has returned.
+// Returns the exit code of the set-up (0 once the frames are scheduled).
+int runBrowser(const Options& o);
 
 }  // namespace app

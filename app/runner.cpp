@@ -26,6 +26,14 @@ bool displayAvailable() {
 
 }  // namespace
 
+std::string runLine(const RunResult& r, std::uint64_t seed) {
+    const bool match = r.match.isMatch();
+    char head[400];
+    std::snprintf(head, sizeof head, "run scene=%s seed=%llu frames=%ld seconds=%.2f", r.scene.c_str(),
+                  static_cast<unsigned long long>(seed), r.frames, r.seconds);
+    return match ? head + (" " + r.match.summary()) : std::string(head);
+}
+
 int run(const Options& o) {
     if (!o.writeSchema.empty()) {
         std::ofstream out(o.writeSchema);
@@ -36,6 +44,9 @@ int run(const Options& o) {
         }
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    return runBrowser(o);
+#endif
     if (!o.replay.empty()) return runReplay(o);
     if (o.sceneChain > 0) return runSceneChain(o);
     const bool headless = o.headless || (!o.window && (o.allScenes || !displayAvailable()));
@@ -61,11 +72,7 @@ int run(const Options& o) {
             totalFrames += r.frames;
             frameTimes.merge(r.frameTimes);
             tally.add(r.match);
-            const bool match = r.match.isMatch();
-            if (o.allScenes || o.runs > 1 || match)
-                std::printf("run scene=%s seed=%llu frames=%ld seconds=%.2f%s%s\n", r.scene.c_str(),
-                            static_cast<unsigned long long>(seedOf(i)), r.frames, r.seconds, match ? " " : "",
-                            match ? r.match.summary().c_str() : "");
+            if (o.allScenes || o.runs > 1 || r.match.isMatch()) std::printf("%s\n", runLine(r, seedOf(i)).c_str());
             if (std::string line = recordingLine(r); !line.empty()) std::printf("%s\n", line.c_str());
             std::fflush(stdout);
         };

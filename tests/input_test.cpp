@@ -4,16 +4,34 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <string>
 
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/input/sdl_input.h"
 #include "support/scratch.h"
 
 namespace {
 
 using vx::InputEvent;
 using vx::Key;
+
+TEST(Input, ANewFingerGetsAPointerIdNoHeldFingerHas) {
+    // SDL finger id -> pointer id of the fingers still down.
+    struct Case {
+        std::map<long long, int> down;
+        int expected;
+    } cases[] = {
+        {{}, 0},
+        {{{7, 0}}, 1},
+        {{{7, 1}}, 0},                  // the primary lifted first
+        {{{7, 0}, {9, 2}}, 1},          // the middle one lifted
+        {{{7, 0}, {9, 2}, {4, 3}}, 1},  // three down, one gap: not 3 again
+        {{{7, 0}, {9, 1}, {4, 2}}, 3},
+    };
+    for (const Case& c : cases) EXPECT_EQ(vx::freePointerId(c.down), c.expected) << c.down.size() << " down";
+}
 
 TEST(Input, KeysOfEachPlayerReachTheirAxes) {
     struct Case {

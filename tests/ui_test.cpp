@@ -289,6 +289,33 @@ TEST_F(Ui, TwoThumbsSteerTwoJoysticksAtOnce) {
     EXPECT_NEAR(input().axis("Vertical2"), -1, 1e-3f);
 }
 
+TEST_F(Ui, AJoystickFollowsOnlyTheFingerThatPressedIt) {
+    load(R"({"name":"stick","components":[{"type":"RectTransform","anchorMin":[0,0],"anchorMax":[0,0],
+              "anchoredPosition":[200,200],"sizeDelta":[200,200]},{"type":"Image"},{"type":"VirtualJoystick"}]})");
+    input().pushPointer(PointerSample::Phase::Down, {200, 200}, 0);
+    input().pushPointer(PointerSample::Phase::Move, {250, 200}, 0);
+    w.advanceFrames(1);
+    ASSERT_NEAR(input().axis("Horizontal"), 0.5f, 1e-3f);
+    // A second finger lands on the same stick, drags it and lifts: the stick
+    // stays with the first finger.
+    input().pushPointer(PointerSample::Phase::Down, {200, 150}, 1);
+    input().pushPointer(PointerSample::Phase::Move, {150, 150}, 1);
+    w.advanceFrames(1);
+    EXPECT_NEAR(input().axis("Horizontal"), 0.5f, 1e-3f);
+    EXPECT_EQ(input().axis("Vertical"), 0);
+    input().pushPointer(PointerSample::Phase::Up, {150, 150}, 1);
+    w.advanceFrames(1);
+    EXPECT_NEAR(input().axis("Horizontal"), 0.5f, 1e-3f);
+    EXPECT_TRUE(get<vx::VirtualJoystick>("Canvas/stick")->isHeld());
+    input().pushPointer(PointerSample::Phase::Move, {200, 300}, 0);
+    w.advanceFrames(1);
+    EXPECT_NEAR(input().axis("Vertical"), 1, 1e-3f);
+    input().pushPointer(PointerSample::Phase::Up, {200, 300}, 0);
+    w.advanceFrames(1);
+    EXPECT_EQ(input().axis("Vertical"), 0);
+    EXPECT_FALSE(get<vx::VirtualJoystick>("Canvas/stick")->isHeld());
+}
+
 TEST_F(Ui, ScrollViewDragsItsContentAndSpringsBackInsideItsBounds) {
     // A 400-wide view over 1200-wide content, both left-aligned.
     load(R"({"name":"view","components":[{"type":"RectTransform","sizeDelta":[400,200]},{"type":"Image"},

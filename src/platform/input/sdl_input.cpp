@@ -43,6 +43,14 @@ Key keyFromSdl(int k) {
     }
 }
 
+int freePointerId(const std::map<long long, int>& fingers) {
+    for (int id = 0;; ++id) {
+        bool taken = false;
+        for (const auto& [finger, held] : fingers) taken = taken || held == id;
+        if (!taken) return id;
+    }
+}
+
 namespace {
 bool padButton(int b, GamepadButton& out) {
     switch (b) {
@@ -124,9 +132,7 @@ bool SdlInput::pump() {
                        float(render_.screenHeight()) * (1 - ev.tfinger.y)};
                 long long fid = static_cast<long long>(ev.tfinger.fingerId);
                 if (ev.type == SDL_FINGERDOWN) {
-                    bool primaryFree = true;
-                    for (auto& [f, id] : fingers_) primaryFree = primaryFree && id != 0;
-                    int id = primaryFree ? 0 : int(fingers_.size()) + 1;
+                    const int id = freePointerId(fingers_);
                     fingers_[fid] = id;
                     input_.pushPointer(PointerSample::Phase::Down, p, id);
                 } else if (auto it = fingers_.find(fid); it != fingers_.end()) {

@@ -39,4 +39,8 @@ private:
 // Input key for an SDL keycode (Key::Unknown when unmapped).
 Key keyFromSdl(int sdlKeycode);
 
+// The pointer id for a new finger: the smallest not held by a finger down
+// (0, the primary pointer, when it is free).
+int freePointerId(const std::map<long long, int>& fingers);
+
 }  // namespace vx

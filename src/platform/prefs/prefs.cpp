@@ -21,6 +21,10 @@
 #include <system_error>
 #include <utility>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 // File layout:
 //   {"version": 1,
 //    "values":  {"<key>": {"int": 5} | {"float": 1.5} | {"string": "x"}, ...},
@@ -249,13 +253,26 @@ bool writeAll(int fd, std::string_view data) {
 // Moves `from` to `to` unless `to` exists. Returns 0, or the errno
 // (EEXIST when `to` is taken).
 int renameNoReplace(const fs::path& from, const fs::path& to) {
+#ifndef __EMSCRIPTEN__  // the browser's file system has no renameat2 (and one thread)
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
     // The file system cannot refuse to replace; check first instead.
     std::error_code ec;
     if (fs::exists(to, ec) || ec) return ec ? ec.value() : EEXIST;
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
+
+// In the browser the store's folder is an IndexedDB mount (web/prefs.js):
+// the files live in memory until the page copies the folder to IndexedDB,
+// in one transaction, so the stored copy too is the old or the new file.
+#ifdef __EMSCRIPTEN__
+EM_JS(void, persistFolder, (), {
+    if (Module.vorlixPersist) Module.vorlixPersist();
+});
+#else
+void persistFolder() {}
+#endif
 
 }  // namespace
 
@@ -310,12 +327,14 @@ void Prefs::load() {
         kept = withSuffix(file_, n == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(n));
         err = renameNoReplace(file_, kept);
     }
-    if (err == 0)
+    if (err == 0) {
         log::error("prefs: " + file_.string() + " is unreadable (" + reason + "); kept as " + kept.string() +
                    ", starting empty");
-    else
+        persistFolder();
+    } else {
         log::error("prefs: " + file_.string() + " is unreadable (" + reason + ") and could not be moved aside (" +
                    errnoText(err) + "); starting empty");
+    }
 }
 
 bool Prefs::save() {
@@ -366,6 +385,7 @@ bool Prefs::save() {
     ::close(dfd);
     if (!synced) return fail("written, but the folder could not be flushed: " + errnoText(err));
 
+    persistFolder();
     dirty_ = false;
     return true;
 }

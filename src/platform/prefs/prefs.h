@@ -16,6 +16,10 @@
 // moved aside): several of them may read one file at once, as the runs of a
 // parallel headless batch do.
 //
+// In the browser build the folder is kept in IndexedDB (web/prefs.js mounts
+// it and reads it back before the program starts); a save or a file moved
+// aside is copied there at once, the whole change in one transaction.
+//
 // A world's store is a service: world.service<PrefsService>().store() opens
 // WorldOptions::prefsDir on first use and saves when the world ends.
 #pragma once

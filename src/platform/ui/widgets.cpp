@@ -373,7 +373,9 @@ void VirtualJoystick::release() {
 }
 
 void VirtualJoystick::onPointerDown(const PointerEvent& e) {
+    if (held_) return;  // another finger has it
     held_ = true;
+    pointerId_ = e.pointerId;
     if (moveBaseToPress)
         if (auto* base = gameObject().getComponent<RectTransform>()) {
             // Shift the base so its centre lies under the press.
@@ -389,10 +391,11 @@ void VirtualJoystick::onPointerDown(const PointerEvent& e) {
 }
 
 void VirtualJoystick::onDrag(const PointerEvent& e) {
-    if (held_) moveKnob(e.position);
+    if (held_ && e.pointerId == pointerId_) moveKnob(e.position);
 }
 
-void VirtualJoystick::onPointerUp(const PointerEvent&) {
+void VirtualJoystick::onPointerUp(const PointerEvent& e) {
+    if (!held_ || e.pointerId != pointerId_) return;
     release();
     write();
 }

@@ -126,8 +126,10 @@ private:
 // VirtualJoystick: an on-screen stick. Pressing on it and dragging moves the
 // knob; the value is the knob offset divided by `radius`, clamped to the unit
 // circle, written to the named axes of Input every frame while held (and 0
-// when released). The base is this object's rectangle: moving it (e.g. to
-// where the screen is touched) moves the joystick's centre too.
+// when released). The finger that pressed it owns it until it lifts: other
+// fingers on the same stick neither move nor release it. The base is this
+// object's rectangle: moving it (e.g. to where the screen is touched) moves
+// the joystick's centre too.
 class VirtualJoystick : public Component, public PointerDownHandler, public PointerUpHandler, public DragHandler {
 public:
     std::string horizontalAxis = "Horizontal";
@@ -155,6 +157,7 @@ private:
     void write();
     Vec2 value_;
     bool held_ = false;
+    int pointerId_ = 0;  // the owning finger, while held
 };
 
 }  // namespace vx
