@@ -63,7 +63,8 @@ void RunRecorder::sample(vx::InputFrame& frame) {
         if (it == scripted_.end() || std::bit_cast<std::uint32_t>(it->second) != std::bit_cast<std::uint32_t>(value))
             f.scripted.emplace_back(name, value);
     }
-    for (const auto& [name, value] : scripted_) {
+    for (const auto& entry : scripted_) {
+        const std::string& name = entry.first;  // a named copy: lambdas cannot capture structured bindings in clang 14
         bool still = std::any_of(frame.scripted.begin(), frame.scripted.end(),
                                  [&](const auto& p) { return p.first == name; });
         if (!still) f.scripted.emplace_back(name, std::nullopt);
