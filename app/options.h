@@ -31,6 +31,10 @@ struct Options {
     std::string assetDir;
     std::string screenshot;
     std::string writeSchema;
+    // Screen size in pixels (--size WxH): the window's, and headless the
+    // size canvases lay out for and pictures are drawn at. 0: the default.
+    int width = 0;
+    int height = 0;
 };
 
 // Parses argv; on a bad option returns nullopt and sets `error`.
