@@ -53,13 +53,18 @@ TEST(Daily, CycleAcrossVisits) {
     play("seven days in a row", {{{2026, 3, 1}, 1, true, true}, {{2026, 3, 2}, 2, true, true},
                                  {{2026, 3, 3}, 3, true, true}, {{2026, 3, 4}, 4, true, true},
                                  {{2026, 3, 5}, 5, true, true}, {{2026, 3, 6}, 6, true, true},
-                                 {{2026, 3, 7}, 1, false, false}});
+                                 {{2026, 3, 7}, 1, true, false}});
+    // Day 1 claimed and days 2 to 6 not: position 1 comes back still claimed.
+    play("a cycle with only its first day claimed",
+         {{{2026, 3, 1}, 1, true, true}, {{2026, 3, 2}, 2, true, false}, {{2026, 3, 3}, 3, true, false},
+          {{2026, 3, 4}, 4, true, false}, {{2026, 3, 5}, 5, true, false}, {{2026, 3, 6}, 6, true, false},
+          {{2026, 3, 7}, 1, false, false}});
     play("claimed, then the same day again, then days skipped",
          {{{2026, 3, 10}, 1, true, true}, {{2026, 3, 10}, 1, false, false}, {{2026, 3, 20}, 2, true, false},
           {{2026, 3, 20}, 2, true, false}});
     play("a new month with a smaller day", {{{2026, 3, 10}, 1, true, false}, {{2026, 4, 5}, 2, true, false}});
     play("clock set backwards", {{{2026, 5, 20}, 1, true, true}, {{2026, 5, 12}, 1, false, false},
-                                 {{2026, 4, 25}, 1, false, false}});
+                                 {{2026, 4, 15}, 1, false, false}});
     play("the new year is not a new day", {{{2026, 12, 31}, 1, true, true}, {{2027, 1, 1}, 1, false, false}});
 }
 
@@ -68,8 +73,10 @@ TEST(Daily, MonthRuleAndDayRuleWriteTheCalendarAsTheyCount) {
     m.reload({2026, 4, 5});
     EXPECT_EQ(m.prefs().getInt("DAYLATE"), 5);
     EXPECT_EQ(m.prefs().getInt("MONTHLATE"), 4);
-    // 15 December then 20 January: a new day by the day rule, the month stays.
-    m.reload({2026, 12, 15});
+    // December by the month rule, then 20 January: a new day by the day rule
+    // (20 > 3), the month stays December.
+    m.reload({2026, 12, 3});
+    EXPECT_EQ(m.prefs().getInt("MONTHLATE"), 12);
     m.reload({2027, 1, 20});
     EXPECT_EQ(m.prefs().getInt("DAYLATE"), 20);
     EXPECT_EQ(m.prefs().getInt("MONTHLATE"), 12);

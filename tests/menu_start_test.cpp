@@ -131,6 +131,7 @@ TEST(Menu, ContinueStartsTheSavedLevelOrStepsAside) {
         ASSERT_TRUE(p.save());
     }
     MenuWorld m({2026, 3, 10}, dir.path);
+    m.back();  // the daily window
     EXPECT_EQ(m.text("MenuCanvas/Home/Continue/Info"), "Classic\n3");
     m.click("MenuCanvas/Home/Continue");
     m.frames(2);
@@ -148,6 +149,11 @@ TEST(Menu, BackToTheLevelsOpensTheModesLevelListOnce) {
         p.setInt("FirstTimePlayGame", 1);
         p.setInt("Classic1", 2);
         p.setInt("ToLevel", 1);
+        // Today's reward taken already: no daily window.
+        p.setInt("DAYLATE", 10);
+        p.setInt("MONTHLATE", 3);
+        p.setInt("DAYCOUNT", 1);
+        p.setInt("DAY 1", 1);
         ASSERT_TRUE(p.save());
     }
     MenuWorld m({2026, 3, 10}, dir.path);

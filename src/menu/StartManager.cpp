@@ -89,6 +89,9 @@ void StartManager::onStart() {
     show(GUIExit, false);
     show(GUIOptions, false);
     if (loadLevel) {
+        // Shown again below once filled, so that what reads the list when
+        // it is shown (the paging of its pages) sees this mode's levels.
+        show(GUISelect, false);
         if (LevelManager* levels = LevelManager::Instance(w))
             if (SelectModeManager* modes = SelectModeManager::Instance(w))
                 levels->_setInfo(modes->GetInfoMode(RAMMode::of(w).nameMode));

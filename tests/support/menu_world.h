@@ -43,8 +43,10 @@ struct MenuWorld {
         StartManager::is_dev_mode(w()) = dev;
         w().service<vx::Device>().setDateOverride(today);
         EXPECT_TRUE(vx::loadSceneNow(w(), "Start"));
-        frames(1);
+        settle();
     }
+    // Past the menu's opening fade (1 s), which holds taps off.
+    void settle() { seconds(1.1); }
     vx::World& w() { return *world; }
     vx::Prefs& prefs() { return w().service<vx::PrefsService>().store(); }
     StartManager& menu() { return *StartManager::Instance(w()); }
@@ -55,7 +57,8 @@ struct MenuWorld {
     void reload(vx::LocalDate today) {
         w().service<vx::Device>().setDateOverride(today);
         w().loadScene("Start");
-        frames(2);
+        frames(1);
+        settle();
     }
     bool shown(const std::string& path) {
         vx::GameObject* o = w().find(path);
