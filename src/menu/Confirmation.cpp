@@ -145,8 +145,10 @@ void Confirmation::CloseCancelded() {
 void Confirmation::onUpdate() {
     vx::World& w = world();
     if (me(w) != this) return;
-    if (w.service<vx::Input>().backPressed()) {
-        switch (state()) {
+    const GameState s = state();
+    const bool mine = s >= GameState::confirmation && s <= GameState::rateUs;
+    if (mine && StartManager::takeBackKey(w)) {
+        switch (s) {
         case GameState::confirmation: Close(); break;
         case GameState::alert: OK(); break;
         case GameState::loadingVideo: CancelVideo(); break;

@@ -16,7 +16,9 @@ void ContinueScript::onStart() {
     vx::Prefs& store = w.service<vx::PrefsService>().store();
     modeName = store.getString(keys::pref::ModeContinue);
     levelName = store.getInt(keys::pref::LevelContinue);
-    continueLevel = !modeName.empty();
+    // A saved level whose scene is not in the build list (an arena, which
+    // saves its own name as a mode) is nothing to continue either.
+    continueLevel = !modeName.empty() && w.buildIndexOf(keys::scene::level(modeName, levelName)) >= 0;
     if (!continueLevel) {
         if (vx::Text* label = txtInfo.get()) label->text = "< Unavailable >";
         vx::GameObject* c = cont.get();

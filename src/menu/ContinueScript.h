@@ -1,7 +1,8 @@
 // The home panel's continue button: it starts the last level started
 // ("MODE_CONTINUE", "LEVEL_CONTINUE"; the in-match GUI writes them when a
 // level starts). The label shows the mode's title, a line break and the
-// level number, or "< Unavailable >" when nothing was played yet; then the
+// level number, or "< Unavailable >" when nothing was played yet (or the
+// saved level is no scene of the build list, as an arena's is); then the
 // button `cont` is hidden and the neighbour `t` moves to the midpoint between
 // itself and it (the home buttons close up).
 //
@@ -28,6 +29,7 @@ public:
     vx::Ref<vx::Text> txtInfo;
     std::string modeName;
     int levelName = 0;
+    // There is a level to continue (a saved mode whose level scene exists).
     bool continueLevel = false;
     vx::Ref<vx::GameObject> cont;
     vx::Ref<vx::GameObject> t;

@@ -27,6 +27,8 @@ namespace {
 
 struct MenuState {
     GameState value = GameState::none;
+    // The frame whose back-key press a handler took (0: none yet).
+    std::uint64_t backTaken = 0;
     bool allowSound = false;
     bool devMode = VORLIX_DEV_MODE != 0;
 };
@@ -44,6 +46,16 @@ void swoop(vx::World& world, int index) {
 }  // namespace
 
 GameState& StartManager::gameState(vx::World& world) { return world.state<MenuState>().value; }
+bool StartManager::takeBackKey(vx::World& world) {
+    if (!world.service<vx::Input>().backPressed()) return false;
+    MenuState& s = world.state<MenuState>();
+    // The frame counter is 1 in the first frame.
+    const std::uint64_t frame = world.time().frameCount();
+    if (s.backTaken == frame) return false;
+    s.backTaken = frame;
+    return true;
+}
+
 bool& StartManager::allow_sound(vx::World& world) { return world.state<MenuState>().allowSound; }
 bool& StartManager::is_dev_mode(vx::World& world) { return world.state<MenuState>().devMode; }
 
@@ -217,8 +229,19 @@ void StartManager::loadlevelDelay() {
 
 void StartManager::onUpdate() {
     vx::World& w = world();
-    if (!w.service<vx::Input>().backPressed()) return;
-    switch (gameState(w)) {
+    const GameState state = gameState(w);
+    switch (state) {
+    case GameState::home:
+    case GameState::mode:
+    case GameState::level:
+    case GameState::daily_reward:
+    case GameState::on_exit:
+    case GameState::boosters:
+    case GameState::options: break;
+    default: return;  // the dialogs' and the match's states
+    }
+    if (!takeBackKey(w)) return;
+    switch (state) {
     case GameState::home: click_Exit(); break;
     case GameState::mode: modeMan_back(); break;
     case GameState::level: activeSelectMode(); break;

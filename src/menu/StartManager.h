@@ -67,6 +67,12 @@ class StartManager : public vx::Component, public vx::SceneSingleton<StartManage
 public:
     // The screen state of `world` (none at the start of a world).
     static GameState& gameState(vx::World& world);
+    // The back key, for the handler whose state it is: true once per press.
+    // The menu, the dialogs and the in-match GUI each handle the back key in
+    // the states they own, in no fixed order within a frame; a handler that
+    // ran first and changed the state must not let the next one act on the
+    // new state with the same press.
+    static bool takeBackKey(vx::World& world);
     // Interface sounds (the dialogs' tap) are on.
     static bool& allow_sound(vx::World& world);
     // Developer mode: a first run writes 100000 coins and 10 of each booster,
