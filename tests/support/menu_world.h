@@ -83,8 +83,10 @@ struct MenuWorld {
         w().service<vx::Input>().pushClick(centre(path));
         frames(2);
     }
-    // A drag from `from` by `by` screen pixels over `steps` frames.
+    // A drag from `from` by `by` screen pixels over `steps` frames, after any
+    // running fade.
     void drag(vx::Vec2 from, vx::Vec2 by, int steps) {
+        seconds(0.3);
         vx::Input& in = w().service<vx::Input>();
         in.pushPointer(vx::PointerSample::Phase::Down, from);
         frames(1);
