@@ -50,21 +50,28 @@ void play(const char* name, const std::vector<Visit>& visits) {
 }
 
 TEST(Daily, CycleAcrossVisits) {
-    play("seven days in a row", {{{2026, 3, 1}, 1, true, true}, {{2026, 3, 2}, 2, true, true},
-                                 {{2026, 3, 3}, 3, true, true}, {{2026, 3, 4}, 4, true, true},
-                                 {{2026, 3, 5}, 5, true, true}, {{2026, 3, 6}, 6, true, true},
+    play("seven days in a row", {{{2026, 3, 1}, 1, true, true},
+                                 {{2026, 3, 2}, 2, true, true},
+                                 {{2026, 3, 3}, 3, true, true},
+                                 {{2026, 3, 4}, 4, true, true},
+                                 {{2026, 3, 5}, 5, true, true},
+                                 {{2026, 3, 6}, 6, true, true},
                                  {{2026, 3, 7}, 1, true, false}});
     // Day 1 claimed and days 2 to 6 not: position 1 comes back still claimed.
-    play("a cycle with only its first day claimed",
-         {{{2026, 3, 1}, 1, true, true}, {{2026, 3, 2}, 2, true, false}, {{2026, 3, 3}, 3, true, false},
-          {{2026, 3, 4}, 4, true, false}, {{2026, 3, 5}, 5, true, false}, {{2026, 3, 6}, 6, true, false},
-          {{2026, 3, 7}, 1, false, false}});
-    play("claimed, then the same day again, then days skipped",
-         {{{2026, 3, 10}, 1, true, true}, {{2026, 3, 10}, 1, false, false}, {{2026, 3, 20}, 2, true, false},
-          {{2026, 3, 20}, 2, true, false}});
+    play("a cycle with only its first day claimed", {{{2026, 3, 1}, 1, true, true},
+                                                     {{2026, 3, 2}, 2, true, false},
+                                                     {{2026, 3, 3}, 3, true, false},
+                                                     {{2026, 3, 4}, 4, true, false},
+                                                     {{2026, 3, 5}, 5, true, false},
+                                                     {{2026, 3, 6}, 6, true, false},
+                                                     {{2026, 3, 7}, 1, false, false}});
+    play("claimed, then the same day again, then days skipped", {{{2026, 3, 10}, 1, true, true},
+                                                                 {{2026, 3, 10}, 1, false, false},
+                                                                 {{2026, 3, 20}, 2, true, false},
+                                                                 {{2026, 3, 20}, 2, true, false}});
     play("a new month with a smaller day", {{{2026, 3, 10}, 1, true, false}, {{2026, 4, 5}, 2, true, false}});
-    play("clock set backwards", {{{2026, 5, 20}, 1, true, true}, {{2026, 5, 12}, 1, false, false},
-                                 {{2026, 4, 15}, 1, false, false}});
+    play("clock set backwards",
+         {{{2026, 5, 20}, 1, true, true}, {{2026, 5, 12}, 1, false, false}, {{2026, 4, 15}, 1, false, false}});
     play("the new year is not a new day", {{{2026, 12, 31}, 1, true, true}, {{2027, 1, 1}, 1, false, false}});
 }
 

@@ -79,8 +79,8 @@ TEST(Dialogs, OneInstanceAcrossScenesRatingShareAndTap) {
     EXPECT_EQ(m.state(), GameState::rateUs);
     m.click("Dialogs/RateUs/Card/Rate");
     EXPECT_EQ(m.state(), GameState::home);
-    const std::string page = "https://play.google.com/store/apps/details?id=" +
-                             std::string(vx::Device::appIdentifier()) + "&hl=en";
+    const std::string page =
+        "https://play.google.com/store/apps/details?id=" + std::string(vx::Device::appIdentifier()) + "&hl=en";
     ASSERT_EQ(device.openedURLs().size(), 1u);
     EXPECT_EQ(device.openedURLs()[0], page);
 
@@ -108,7 +108,9 @@ TEST(Dialogs, CaptureAidNamesItsFilesByFrame) {
     vx::World w;
     const std::string folder = (dir.path / "shots" / "deep").string();
     ASSERT_TRUE(vx::loadSceneFromString(
-        w, R"({"objects": [{"name": "Aid", "components": [{"type": "Cmh", "snap": true, "folder": ")" + folder + R"("}]}]})",
+        w,
+        R"({"objects": [{"name": "Aid", "components": [{"type": "Cmh", "snap": true, "folder": ")" + folder +
+            R"("}]}]})",
         "cmh"));
     w.advanceFrames(61, 1.0f / 60.0f);
     EXPECT_TRUE(std::filesystem::is_directory(folder));

@@ -33,11 +33,12 @@ std::string pagedScene(int pages, const std::string& form, const nlohmann::json&
             dots.push_back({{"name", "D" + std::to_string(i)}, {"components", {{{"type", "RectTransform"}}}}});
             continue;
         }
-        page.push_back({{"name", "P" + std::to_string(i)},
-                        {"components", {{{"type", "RectTransform"}, {"sizeDelta", {700, 300}}},
-                                        {{"type", "Image"}, {"color", "#404040"}}}}});
-        dots.push_back({{"name", "D" + std::to_string(i)},
-                        {"components", {{{"type", "RectTransform"}}, {{"type", "Image"}}}}});
+        page.push_back(
+            {{"name", "P" + std::to_string(i)},
+             {"components",
+              {{{"type", "RectTransform"}, {"sizeDelta", {700, 300}}}, {{"type", "Image"}, {"color", "#404040"}}}}});
+        dots.push_back(
+            {{"name", "D" + std::to_string(i)}, {"components", {{{"type", "RectTransform"}}, {{"type", "Image"}}}}});
     }
     nlohmann::json component = {{"type", form}, {"prevButton", "C/Prev"}, {"nextButton", "C/Next"}};
     if (form == "ScrollSnapRect2") component["page_selection"] = "C/Dots";
@@ -45,8 +46,10 @@ std::string pagedScene(int pages, const std::string& form, const nlohmann::json&
     // Below the view, out of the way of the drags.
     auto button = [](const char* name, float x) {
         return nlohmann::json{{"name", name},
-                              {"components", {{{"type", "RectTransform"}, {"anchoredPosition", {x, -300}}},
-                                              {{"type", "Image"}}, {{"type", "Button"}}}}};
+                              {"components",
+                               {{{"type", "RectTransform"}, {"anchoredPosition", {x, -300}}},
+                                {{"type", "Image"}},
+                                {{"type", "Button"}}}}};
     };
     nlohmann::json scene = {
         {"objects",
@@ -57,11 +60,15 @@ std::string pagedScene(int pages, const std::string& form, const nlohmann::json&
               {"components",
                {{{"type", "RectTransform"}, {"sizeDelta", {800, 400}}},
                 {{"type", "Image"}, {"color", "#00000000"}},
-                {{"type", "ScrollView"}, {"content", "C/View/Content"}, {"horizontal", horizontal},
-                 {"vertical", vertical}, {"inertia", false}},
+                {{"type", "ScrollView"},
+                 {"content", "C/View/Content"},
+                 {"horizontal", horizontal},
+                 {"vertical", vertical},
+                 {"inertia", false}},
                 component}},
               {"children", {{{"name", "Content"}, {"components", {{{"type", "RectTransform"}}}}, {"children", page}}}}},
-             button("Prev", -500), button("Next", 500),
+             button("Prev", -500),
+             button("Next", 500),
              {{"name", "Dots"},
               {"components", {{{"type", "RectTransform"}, {"anchoredPosition", {0, -300}}}}},
               {"children", dots}}}}}}}};
@@ -100,8 +107,9 @@ TEST(Paging, ThreePagesOf800Units) {
     Paged p(pagedScene(3, "ScrollSnapRect2"));
     EXPECT_FLOAT_EQ(p.content().sizeDelta().x, 2400);
     for (int i = 0; i < 3; ++i)
-        EXPECT_FLOAT_EQ(p.w.find("C/View/Content/P" + std::to_string(i))->getComponent<vx::RectTransform>()
-                            ->anchoredPosition().x, -800 + 800 * i);
+        EXPECT_FLOAT_EQ(
+            p.w.find("C/View/Content/P" + std::to_string(i))->getComponent<vx::RectTransform>()->anchoredPosition().x,
+            -800 + 800 * i);
     ASSERT_EQ(p.view()._pagePositions.size(), 3u);
     EXPECT_FLOAT_EQ(p.view()._pagePositions[0].x, 800);
     EXPECT_FLOAT_EQ(p.view()._pagePositions[2].x, -800);
@@ -195,10 +203,15 @@ TEST(Paging, VerticalPagesAndTheEarlierFormsWarnings) {
         std::vector<std::string> warnings;
     };
     const std::vector<Case> table = {
-        {"both directions", true, true, nlohmann::json::object(),
+        {"both directions",
+         true,
+         true,
+         nlohmann::json::object(),
          {"Confusing setting of horizontal/vertical direction. Default set to horizontal.",
           "Different count of pages and selection icons - will not show page selection"}},
-        {"icons for 3 of 2 pages", true, false,
+        {"icons for 3 of 2 pages",
+         true,
+         false,
          {{"pageSelectionIcons", "C/Dots"}, {"selectedPage", "shape:circle"}, {"unselectedPage", "shape:ring"}},
          {"Different count of pages and selection icons - will not show page selection"}},
     };
@@ -210,7 +223,8 @@ TEST(Paging, VerticalPagesAndTheEarlierFormsWarnings) {
     }
     // Matching icons show the selected sprite on the current page, sized to it.
     Paged p(pagedScene(3, "ScrollSnapRect",
-                       {{"pageSelectionIcons", "C/Dots"}, {"selectedPage", "shape:circle?w=0.3&h=0.3"},
+                       {{"pageSelectionIcons", "C/Dots"},
+                        {"selectedPage", "shape:circle?w=0.3&h=0.3"},
                         {"unselectedPage", "shape:ring?w=0.2&h=0.2"}}));
     EXPECT_TRUE(p.log.warnings.empty());
     p.drag(-150, 0.2);

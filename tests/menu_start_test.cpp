@@ -36,7 +36,8 @@ TEST(Menu, FirstRunWritesTheWholeGamesDefaultsOnce) {
         EXPECT_EQ(p.getInt("FirstTimePlayGame"), 1);
         EXPECT_EQ(CurrencyManager::coins(m.w()), c.coins);
         EXPECT_EQ(p.getInt("currency"), c.coins);
-        for (const char* key : {"BOOSTER_HEALTH", "BOOSTER_STRENGH", "BOOSTER_KILL"}) EXPECT_EQ(p.getInt(key), c.boosters);
+        for (const char* key : {"BOOSTER_HEALTH", "BOOSTER_STRENGH", "BOOSTER_KILL"})
+            EXPECT_EQ(p.getInt(key), c.boosters);
         EXPECT_EQ(p.getInt("Classic1"), 4);
         EXPECT_EQ(p.getInt("Classicunlocked"), 1);
         EXPECT_EQ(p.getInt("MUSIC"), 1);
@@ -78,7 +79,11 @@ TEST(Menu, BackKeyLeadsFromEachPanel) {
          "OverlayCanvas/Exit", GameState::home, "OverlayCanvas/Exit"},
         {"mode list", [](MenuWorld& m) { m.click("MenuCanvas/Home/Play"); }, GameState::mode, "MenuCanvas/Modes",
          GameState::home, "MenuCanvas/Modes"},
-        {"level list", [](MenuWorld& m) { m.click("MenuCanvas/Home/Play"); m.click(std::string(kModes) + "M0"); },
+        {"level list",
+         [](MenuWorld& m) {
+             m.click("MenuCanvas/Home/Play");
+             m.click(std::string(kModes) + "M0");
+         },
          GameState::level, "MenuCanvas/Levels", GameState::mode, "MenuCanvas/Levels"},
         {"options", [](MenuWorld& m) { m.click("MenuCanvas/Home/Options"); }, GameState::options,
          "OverlayCanvas/Options", GameState::home, "OverlayCanvas/Options"},
@@ -209,8 +214,7 @@ TEST(Menu, ModeStarsAndUnlockingWithEnoughAndTooFewCoins) {
         m.frames(1);
         if (c.unlocks) {
             EXPECT_EQ(m.state(), GameState::confirmation);
-            EXPECT_EQ(m.text("Dialogs/Question/Card/Message"),
-                      "Do you want to use 3500 coins to unlock this story?");
+            EXPECT_EQ(m.text("Dialogs/Question/Card/Message"), "Do you want to use 3500 coins to unlock this story?");
             m.click("Dialogs/Question/Card/Yes");
             EXPECT_EQ(m.state(), GameState::mode);
             EXPECT_EQ(CurrencyManager::coins(m.w()), 0);

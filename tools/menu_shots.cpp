@@ -89,39 +89,47 @@ int main(int argc, char** argv) {
         {"modes", [](vx::World&, StartManager& m) { m.activeSelectMode(); }},
         {"modes-page2", [](vx::World& w, StartManager&) { pages(w, "MenuCanvas/Modes/View")->NextScreen(); }},
         {"unlock-question", [](vx::World& w, StartManager&) { mode(w, 1 + 1)->onClick_bttnUnlock(); }},
-        {"not-enough-coins", [](vx::World& w, StartManager&) {
+        {"not-enough-coins",
+         [](vx::World& w, StartManager&) {
              Confirmation::me(w)->Close();
              mode(w, 9)->onClick_bttnUnlock();
          }},
-        {"levels", [](vx::World& w, StartManager&) {
+        {"levels",
+         [](vx::World& w, StartManager&) {
              Confirmation::me(w)->OK();
              mode(w, 0)->OnClickButton();
          }},
-        {"levels-15", [](vx::World& w, StartManager& m) {
+        {"levels-15",
+         [](vx::World& w, StartManager& m) {
              m.activeSelectMode();
              mode(w, 1)->OnClickButton();
          }},
         {"levels-15-page2", [](vx::World& w, StartManager&) { pages(w, "MenuCanvas/Levels/View")->NextScreen(); }},
         {"coming-soon", [](vx::World&, StartManager& m) { m.click_ComingSoon(); }},
-        {"options", [](vx::World&, StartManager& m) {
+        {"options",
+         [](vx::World&, StartManager& m) {
              m.click_Back_ComingSoon();
              m.levelMan_clickBack();
              m.modeMan_back();
              m.click_Options();
          }},
-        {"shop", [](vx::World&, StartManager& m) {
+        {"shop",
+         [](vx::World&, StartManager& m) {
              m.click_Back_Options();
              m.click_Boosters();
          }},
-        {"exit", [](vx::World&, StartManager& m) {
+        {"exit",
+         [](vx::World&, StartManager& m) {
              m.clik_Back_Boosters();
              m.click_Exit();
          }},
-        {"rate", [](vx::World& w, StartManager& m) {
+        {"rate",
+         [](vx::World& w, StartManager& m) {
              m.click_No_Exit();
              Confirmation::me(w)->rateUsOpen();
          }},
-        {"video-failed", [](vx::World& w, StartManager&) {
+        {"video-failed",
+         [](vx::World& w, StartManager&) {
              Confirmation::me(w)->rateUsClose();
              Confirmation::me(w)->videofailed();
          }},

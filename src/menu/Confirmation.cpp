@@ -81,12 +81,12 @@ void Confirmation::rateUsRateAndClose() {
 GameState Confirmation::GetState() const {
     const GameState s = StartManager::gameState(world());
     switch (s) {
-    case GameState::confirmation:
-    case GameState::alert:
-    case GameState::loadingVideo:
-    case GameState::videoClosed:
-    case GameState::videoFailed: return previous_state;
-    default: return s;
+        case GameState::confirmation:
+        case GameState::alert:
+        case GameState::loadingVideo:
+        case GameState::videoClosed:
+        case GameState::videoFailed: return previous_state;
+        default: return s;
     }
 }
 
@@ -149,13 +149,13 @@ void Confirmation::onUpdate() {
     const bool mine = s >= GameState::confirmation && s <= GameState::rateUs;
     if (mine && StartManager::takeBackKey(w)) {
         switch (s) {
-        case GameState::confirmation: Close(); break;
-        case GameState::alert: OK(); break;
-        case GameState::loadingVideo: CancelVideo(); break;
-        case GameState::videoClosed: CloseCancelded(); break;
-        case GameState::videoFailed: CloseFailed(); break;
-        case GameState::rateUs: rateUsClose(); break;
-        default: break;
+            case GameState::confirmation: Close(); break;
+            case GameState::alert: OK(); break;
+            case GameState::loadingVideo: CancelVideo(); break;
+            case GameState::videoClosed: CloseCancelded(); break;
+            case GameState::videoFailed: CloseFailed(); break;
+            case GameState::rateUs: rateUsClose(); break;
+            default: break;
         }
     }
     if (timer > 0) {

@@ -20,12 +20,12 @@
 #include <string>
 #include <string_view>
 
+#include "menu/StartManager.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/core/scene_singleton.h"
-#include "menu/StartManager.h"
 
 namespace vx {
 class Text;

@@ -29,9 +29,10 @@ void PagedScroll::begin() {
     vx::Ref<PagedScroll> self(this);
     auto wire = [&](vx::GameObject* o, int step) {
         vx::Button* b = o ? o->getComponent<vx::Button>() : nullptr;
-        if (b) b->onClick.addListener([self, step] {
-            if (PagedScroll* p = self.get()) p->LerpToPage(p->currentPage + step);
-        });
+        if (b)
+            b->onClick.addListener([self, step] {
+                if (PagedScroll* p = self.get()) p->LerpToPage(p->currentPage + step);
+            });
     };
     wire(nextButton.get(), 1);
     wire(prevButton.get(), -1);
@@ -146,7 +147,6 @@ void PagedScroll::onEndDrag(const vx::PointerEvent&) {
     if (took < fastSwipeThresholdTime && size > static_cast<float>(fastSwipeThresholdDistance) &&
         size < static_cast<float>(_fastSwipeThresholdMaxLimit))
         LerpToPage(d > 0 ? currentPage + 1 : currentPage - 1);
-    else
-        LerpToPage(GetNearestPage());
+    else LerpToPage(GetNearestPage());
     _dragging = false;
 }

@@ -231,27 +231,27 @@ void StartManager::onUpdate() {
     vx::World& w = world();
     const GameState state = gameState(w);
     switch (state) {
-    case GameState::home:
-    case GameState::mode:
-    case GameState::level:
-    case GameState::daily_reward:
-    case GameState::on_exit:
-    case GameState::boosters:
-    case GameState::options: break;
-    default: return;  // the dialogs' and the match's states
+        case GameState::home:
+        case GameState::mode:
+        case GameState::level:
+        case GameState::daily_reward:
+        case GameState::on_exit:
+        case GameState::boosters:
+        case GameState::options: break;
+        default: return;  // the dialogs' and the match's states
     }
     if (!takeBackKey(w)) return;
     switch (state) {
-    case GameState::home: click_Exit(); break;
-    case GameState::mode: modeMan_back(); break;
-    case GameState::level: activeSelectMode(); break;
-    case GameState::daily_reward:
-        if (DailyManager* daily = DailyManager::Instance(w)) daily->clickBackDaily();
-        break;
-    case GameState::on_exit: click_No_Exit(); break;
-    case GameState::boosters: clik_Back_Boosters(); break;
-    case GameState::options: click_Back_Options(); break;
-    default: break;
+        case GameState::home: click_Exit(); break;
+        case GameState::mode: modeMan_back(); break;
+        case GameState::level: activeSelectMode(); break;
+        case GameState::daily_reward:
+            if (DailyManager* daily = DailyManager::Instance(w)) daily->clickBackDaily();
+            break;
+        case GameState::on_exit: click_No_Exit(); break;
+        case GameState::boosters: clik_Back_Boosters(); break;
+        case GameState::options: click_Back_Options(); break;
+        default: break;
     }
 }
 
