@@ -149,18 +149,9 @@ TEST(Menu, ContinueStartsTheSavedLevelOrStepsAside) {
 
 TEST(Menu, BackToTheLevelsOpensTheModesLevelListOnce) {
     vxtest::ScratchDir dir("tolevel");
-    {
-        vx::Prefs p(dir.path);
-        p.setInt("FirstTimePlayGame", 1);
-        p.setInt("Classic1", 2);
-        p.setInt("ToLevel", 1);
-        // Today's reward taken already: no daily window.
-        p.setInt("DAYLATE", 10);
-        p.setInt("MONTHLATE", 3);
-        p.setInt("DAYCOUNT", 1);
-        p.setInt("DAY 1", 1);
-        ASSERT_TRUE(p.save());
-    }
+    // Today's reward is taken already: no daily window.
+    vxtest::seedStore(
+        dir.path, {{"Classic1", 2}, {"ToLevel", 1}, {"DAYLATE", 10}, {"MONTHLATE", 3}, {"DAYCOUNT", 1}, {"DAY 1", 1}});
     MenuWorld m({2026, 3, 10}, dir.path);
     EXPECT_EQ(m.state(), GameState::level);
     EXPECT_TRUE(m.shown("MenuCanvas/Levels"));
@@ -185,18 +176,13 @@ TEST(Menu, ModeStarsAndUnlockingWithEnoughAndTooFewCoins) {
     for (const Case c : {Case{3500, true}, Case{3499, false}}) {
         SCOPED_TRACE(c.coins);
         vxtest::ScratchDir dir("unlock");
-        {
-            vx::Prefs p(dir.path);
-            p.setInt("FirstTimePlayGame", 1);
-            p.setInt("currency", c.coins);
-            p.setInt("Classicunlocked", 1);
-            p.setInt("Classic1", 3);
-            p.setInt("Classic2", 2);
-            p.setInt("Classic3", 4);
-            p.setInt("Gravity1", 3);
-            p.setInt("Gravity2", 4);
-            ASSERT_TRUE(p.save());
-        }
+        vxtest::seedStore(dir.path, {{"currency", c.coins},
+                                     {"Classicunlocked", 1},
+                                     {"Classic1", 3},
+                                     {"Classic2", 2},
+                                     {"Classic3", 4},
+                                     {"Gravity1", 3},
+                                     {"Gravity2", 4}});
         MenuWorld m({2026, 3, 10}, dir.path);
         m.back();  // the daily window
         m.click("MenuCanvas/Home/Play");
@@ -241,15 +227,7 @@ TEST(Menu, LevelButtonsShowLocksAndStarsAndStartTheirLevel) {
     for (bool dev : {false, true}) {
         SCOPED_TRACE(dev ? "developer mode" : "normal build");
         vxtest::ScratchDir dir("levels");
-        {
-            vx::Prefs p(dir.path);
-            p.setInt("FirstTimePlayGame", 1);
-            p.setInt("Classicunlocked", 1);
-            p.setInt("Classic1", 2);
-            p.setInt("Classic2", 4);
-            p.setFloat("GAMESPEED", 0.7f);
-            ASSERT_TRUE(p.save());
-        }
+        vxtest::seedStore(dir.path, {{"Classicunlocked", 1}, {"Classic1", 2}, {"Classic2", 4}}, {{"GAMESPEED", 0.7f}});
         MenuWorld m({2026, 3, 10}, dir.path, dev);
         m.back();
         m.click("MenuCanvas/Home/Play");
@@ -290,13 +268,7 @@ TEST(Menu, LevelButtonsShowLocksAndStarsAndStartTheirLevel) {
 // closes back onto its level list.
 TEST(Menu, LevelWithoutASceneShowsComingSoon) {
     vxtest::ScratchDir dir("soon");
-    {
-        vx::Prefs p(dir.path);
-        p.setInt("FirstTimePlayGame", 1);
-        p.setInt("Boxerunlocked", 1);
-        p.setInt("Boxer1", 4);
-        ASSERT_TRUE(p.save());
-    }
+    vxtest::seedStore(dir.path, {{"Boxerunlocked", 1}, {"Boxer1", 4}});
     MenuWorld m({2026, 3, 10}, dir.path);
     m.back();
     m.click("MenuCanvas/Home/Play");

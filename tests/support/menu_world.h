@@ -4,6 +4,7 @@
 // through the input a player uses.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,17 @@
 namespace vxtest {
 
 constexpr float kMenuFrame = 1.0f / 60.0f;
+
+// A store as a returning player left it: "FirstTimePlayGame" 1 and the
+// values given.
+inline void seedStore(const std::filesystem::path& dir, std::initializer_list<std::pair<const char*, int>> ints,
+                      std::initializer_list<std::pair<const char*, float>> floats = {}) {
+    vx::Prefs p(dir);
+    p.setInt("FirstTimePlayGame", 1);
+    for (const auto& [key, value] : ints) p.setInt(key, value);
+    for (const auto& [key, value] : floats) p.setFloat(key, value);
+    EXPECT_TRUE(p.save());
+}
 
 struct MenuWorld {
     std::unique_ptr<ScratchDir> own;
