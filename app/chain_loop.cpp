@@ -69,7 +69,8 @@ int runSceneChain(const Options& o) {
     vx::World world(worldOptions(o, o.seed, true));
     attachDebugOverlay(world);
     auto& render = world.service<vx::RenderService>();
-    if (o.stats && !render.openOffscreen()) return 1;
+    applyScreenSize(o, world);
+    if (o.stats && !render.openOffscreen(render.screenWidth(), render.screenHeight())) return 1;
     const std::vector<std::string> scenes = world.buildList();
     MatchRun bot(o, world);  // installs the autoplay bot once, for every scene
     vx::VirtualClock clock;

@@ -42,10 +42,14 @@ void attachDebugOverlay(vx::World& world) {
     });
 }
 
+void applyScreenSize(const Options& o, vx::World& world) {
+    if (o.width > 0 && o.height > 0) world.service<vx::RenderService>().setVirtualScreenSize(o.width, o.height);
+}
+
 bool drawnFrame(vx::World& world) {
     auto& render = world.service<vx::RenderService>();
     if (render.hasOutput()) return true;  // every frame is drawn already
-    if (!render.openOffscreen(vx::RenderService::kDefaultWidth, vx::RenderService::kDefaultHeight)) return false;
+    if (!render.openOffscreen(render.screenWidth(), render.screenHeight())) return false;
     render.drawFrame();
     return true;
 }

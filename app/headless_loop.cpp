@@ -69,9 +69,10 @@ RunResult runHeadless(const Options& o, const std::string& scene, std::uint64_t 
     RunResult r;
     auto& render = world.service<vx::RenderService>();
     attachDebugOverlay(world);
+    applyScreenSize(o, world);
     render.debugOverlayEnabled = o.debugPhysics;
     // --stats draws every frame (offscreen), so that the draw has figures too.
-    if (o.stats && !render.hasOutput() && !render.openOffscreen()) return r;
+    if (o.stats && !render.hasOutput() && !render.openOffscreen(render.screenWidth(), render.screenHeight())) return r;
     if (setup) setup(world);
     RunRecording recording(o, world, scene, seed);
     if (!recording.ok() || !loadFirstScene(world, scene, r.scene)) {

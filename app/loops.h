@@ -58,11 +58,15 @@ void finishRun(const Options& o, vx::World& world, const MatchRun& match, RunRes
 // r.frameTimes, split into its render phase and the rest.
 void recordFrameTime(const Options& o, vx::World& world, std::chrono::steady_clock::time_point start, RunResult& r);
 
+// Headless: the screen size of --size (what canvases and cameras lay out
+// for, and what pictures are drawn at).
+void applyScreenSize(const Options& o, vx::World& world);
 // Lets the renderer draw the physics debug view (while its overlay is on).
 void attachDebugOverlay(vx::World& world);
 // Makes sure the world's current frame is drawn: headless runs draw nothing
 // (drawing costs far more than the simulation) until a picture is wanted, then
-// open an offscreen target and draw the frame once. False when that fails.
+// open an offscreen target of the screen size and draw the frame once. False
+// when that fails.
 bool drawnFrame(vx::World& world);
 // After each frame: writes the screenshots the game asked for; false once the
 // game asked to quit.

@@ -5,8 +5,11 @@
 #include "match/EndGameScript.h"
 #include "match/GUIManager.h"
 #include "match/GUIScreenSpace.h"
+#include "menu/ButtonGetCoin.h"
+#include "menu/ButtonLevel.h"
+#include "menu/ButtonMode.h"
+#include "menu/DailyManager.h"
 #include "menu/StartManager.h"
-#include "menu/TitleScreen.h"
 #include "menu/TutorialManager.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -43,34 +46,66 @@ bool endPanelUp(vx::World& world) {
 
 FlowPilot::FlowPilot(vx::World& world) : Service(world) {}
 
-std::string FlowPilot::choose() {
+FlowPilot::Choice FlowPilot::choose() {
     vx::World& w = world();
+    auto bound = [&](const char* method) { return Choice{method, buttonFor(w, method)}; };
     for (TutorialManager* t : w.findObjectsOfType<TutorialManager>())
-        if (shown(t)) return "TutorialManager.NeverShowAgain";
-    if (GUIManager::congratulation(w)) return "Congratulation.Go";
-    GUIManager* gui = GUIManager::Instance(w);
-    if (gui) {
+        if (shown(t)) return bound("TutorialManager.NeverShowAgain");
+    if (GUIManager::congratulation(w)) return bound("Congratulation.Go");
+    if (GUIManager* gui = GUIManager::Instance(w)) {
         const GameState state = StartManager::gameState(w);
-        if (state == GameState::game_board) return "PanelMission.clickStart";
+        if (state == GameState::game_board) return bound("PanelMission.clickStart");
         if ((state == GameState::game_completed || state == GameState::game_over) && endPanelUp(w)) {
             const bool won = state == GameState::game_completed;
             // A mode's last level hands its end buttons to the congratulation screen.
             const char* own = won ? "GUIManager.click_NextLevel" : "GUIManager.click_Restart";
             const char* last = won ? "Congratulation.Next" : "Congratulation.Retry";
-            return buttonFor(w, own) ? own : last;
+            return buttonFor(w, own) ? bound(own) : bound(last);
         }
-        return "";
+        return {};
     }
-    for (TitleScreen* t : w.findObjectsOfType<TitleScreen>())
-        if (shown(t)) return "TitleScreen.clickPlay";
-    return "";
+    StartManager* menu = StartManager::Instance(w);
+    if (!shown(menu)) return {};
+    switch (StartManager::gameState(w)) {
+    case GameState::daily_reward:
+        if (DailyManager* daily = DailyManager::Instance(w))
+            for (const vx::Ref<ButtonGetCoin>& r : daily->btnGetCoin) {
+                ButtonGetCoin* day = r.get();
+                const bool today = day && !day->coinGeted && !(day->block && day->block->activeInHierarchy());
+                if (today && shown(day->btn.get())) return {"ButtonGetCoin.onClickBtn", day->btn.get()};
+            }
+        return {};
+    case GameState::home: {
+        Choice c = bound("ContinueScript.OnClickContinue");
+        return c.button ? c : bound("StartManager.activeSelectMode");
+    }
+    case GameState::mode: {
+        // The current mode's button, else the first open one.
+        Choice c = bound("ButtonMode.OnClickButton");
+        for (ButtonMode* m : w.findObjectsOfType<ButtonMode>())
+            if (m->key == RAMMode::of(w).nameMode && shown(m->bttnMode.get()) && m->bttnMode->isInteractable())
+                c.button = m->bttnMode.get();
+        return c;
+    }
+    case GameState::level:
+        // The first open level that is made.
+        for (ButtonLevel* b : w.findObjectsOfType<ButtonLevel>()) {
+            vx::Button* button = b->btnLevel.get();
+            if (shown(button) && button->isInteractable() &&
+                w.buildIndexOf(keys::scene::level(b->key, b->currentLevel)) >= 0)
+                return {"ButtonLevel.OnClickButton", button};
+        }
+        return {};
+    default: return {};
+    }
 }
 
 void FlowPilot::beginFrame() {
     vx::World& w = world();
     const double now = w.time().realtimeSinceStartup();
-    const std::string want = choose();
-    vx::Button* button = want.empty() ? nullptr : buttonFor(w, want);
+    const Choice choice = choose();
+    const std::string& want = choice.name;
+    vx::Button* button = choice.button;
     if (!button) {
         waitingFor_.clear();
         return;

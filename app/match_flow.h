@@ -8,8 +8,10 @@
 // be seen. It presses, in this order of precedence: "don't show again" on
 // the tutorial, the congratulation screen's button, the mission panel's
 // start, on the end panel "next" after a win and "retry" after a loss (the
-// congratulation screen's versions of them on a mode's last level), and the
-// title screen's play.
+// congratulation screen's versions of them on a mode's last level), and on
+// the menu: today's daily reward, then continue (the last level started) or
+// play, the current mode (else the first open one), and its first open level
+// whose scene is made.
 //
 // LevelWatch reads how a level ended as the game decided it: the screen
 // state reaching game_completed or game_over with the end panel up; the
@@ -23,6 +25,7 @@
 
 namespace vx {
 class World;
+class Button;
 }
 
 namespace app {
@@ -40,8 +43,13 @@ public:
     int presses() const { return presses_; }
 
 private:
-    // The bound method of the button to press now ("" for none).
-    std::string choose();
+    struct Choice {
+        // The bound method (or the click's operation) of the button.
+        std::string name;
+        vx::Button* button = nullptr;
+    };
+    // The button to press now (none: no button).
+    Choice choose();
     std::string waitingFor_;
     double since_ = 0;
     std::string lastPressed_;

@@ -21,6 +21,8 @@ const char* usage() {
            "  --prefs-dir DIR     keep preferences in DIR\n"
            "  --assets DIR        read assets from DIR\n"
            "  --screenshot PATH   write the last frame as a PNG\n"
+           "  --size WxH          screen size in pixels: the window's, or headless the size the\n"
+           "                      game lays out for and draws pictures at (default 1280x720)\n"
            "  --debug-physics     draw colliders, joints and contact points (F3 in the window)\n"
            "  --stats             print frame-time percentiles (p50, p99, max) of the simulation\n"
            "                      and of the draw at exit (headless runs then draw every frame)\n"
@@ -95,6 +97,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(v)) return std::nullopt;
             if (!parseNumber(v, o.sceneChain) || o.sceneChain < 1)
                 return error = "--scene-chain takes a number from 1", std::nullopt;
+        } else if (a == "--size") {
+            if (!value(v)) return std::nullopt;
+            const std::size_t x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !parseNumber(v.substr(0, x), w) || !parseNumber(v.substr(x + 1), h) ||
+                w < 16 || h < 16 || w > 8192 || h > 8192)
+                return error = "--size takes WIDTHxHEIGHT in pixels, 16 to 8192 each (1280x720)", std::nullopt;
+            o.width = w;
+            o.height = h;
         } else if (a == "--jobs") {
             if (!value(v)) return std::nullopt;
             if (!parseNumber(v, o.jobs) || o.jobs < 1) return error = "--jobs takes a number from 1", std::nullopt;

@@ -36,6 +36,10 @@ struct Options {
     std::string replay;      // --replay FILE
     bool replayAnyway = false;
     std::string keepFailed;  // --keep-failed DIR
+    // Screen size in pixels (--size WxH): the window's, and headless the
+    // size canvases lay out for and pictures are drawn at. 0: the default.
+    int width = 0;
+    int height = 0;
 };
 
 // The checks of --record, --replay and --keep-failed against the other

@@ -19,6 +19,10 @@ RunResult runWindow(const Options& o, const std::string& scene, std::uint64_t se
     auto& render = world.service<vx::RenderService>();
     vx::WindowSettings ws;
     ws.title = "Vorlix";
+    if (o.width > 0 && o.height > 0) {
+        ws.width = o.width;
+        ws.height = o.height;
+    }
     if (!render.openWindow(ws)) return r;
     auto& input = world.service<vx::Input>();
     vx::SdlInput events(input, render);

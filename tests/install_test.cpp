@@ -92,14 +92,14 @@ TEST(Version, LabelWritesTheVersionIntoItsText) {
     EXPECT_NE(log.warnings[0].find("Alone"), std::string::npos) << log.warnings[0];
 }
 
-TEST(Version, TitleScreenShowsIt) {
+TEST(Version, MenuShowsIt) {
     vxtest::LogCapture log;
     vx::World w;
     ASSERT_TRUE(vx::loadSceneNow(w, "Start"));
     w.advanceFrames(1);
     bool shown = false;
     for (vx::Text* t : w.findObjectsOfType<vx::Text>()) shown |= t->text == std::string("v") + VORLIX_VERSION;
-    EXPECT_TRUE(shown) << "no text on the title screen reads v" << VORLIX_VERSION;
+    EXPECT_TRUE(shown) << "no text on the menu reads v" << VORLIX_VERSION;
     EXPECT_TRUE(log.errors.empty()) << log.errors.front();
 }
 

@@ -187,7 +187,11 @@ TEST(Flow, NextLevelRestartAndTheLevelList) {
         l.seconds(0.6);
         EXPECT_EQ(l.w().activeSceneName(), "Start");
         EXPECT_EQ(l.prefs().getInt("Classic4"), 0);
-        EXPECT_EQ(l.prefs().getInt("ToLevel"), 1);
+        // The menu opened on the mode's level list, and only this once.
+        l.frames(1);
+        EXPECT_EQ(l.state(), GameState::level);
+        EXPECT_TRUE(l.shown("MenuCanvas/Levels"));
+        EXPECT_EQ(l.prefs().getInt("ToLevel"), 0);
     }
     {
         // Won, then the level list: the next level becomes playable.

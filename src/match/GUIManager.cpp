@@ -425,12 +425,16 @@ vx::Task GUIManager::delayLoadNext() {
 
 void GUIManager::onUpdate() {
     vx::World& w = world();
-    if (!w.service<vx::Input>().backPressed()) return;
+    const GameState state = StartManager::gameState(w);
+    const bool mine = congratulation(w) || state == GameState::game_play || state == GameState::game_paused ||
+                      state == GameState::game_board || state == GameState::game_over ||
+                      state == GameState::game_completed;
+    if (!mine || !StartManager::takeBackKey(w)) return;
     if (congratulation(w)) {
         if (Congratulation* c = Congratulation::me(w)) c->Go();
         return;
     }
-    switch (StartManager::gameState(w)) {
+    switch (state) {
     case GameState::game_play: click_Pause(); break;
     case GameState::game_paused: click_UnPause(); break;
     case GameState::game_board:

@@ -29,7 +29,8 @@
 // the next level playable after a win; ToMainMenu goes to the menu;
 // revivePlayer brings the player back (refused while a revive runs).
 //
-// Back key (every frame): the congratulation screen first; then by screen
+// Back key (every frame, in the states it owns, one action per press:
+// StartManager::takeBackKey): the congratulation screen first; then by screen
 // state: playing pauses, paused resumes, the mission panel and the end panels
 // go back to the level list.
 //

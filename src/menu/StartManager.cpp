@@ -1,11 +1,280 @@
 #include "menu/StartManager.h"
 
+#include "fx/EffectFadeCamera.h"
+#include "match/FadeScript.h"
+#include "match/MusicAndSoundMan.h"
+#include "match/MusicManager.h"
+#include "menu/ContinueScript.h"
+#include "menu/DailyManager.h"
+#include "menu/LevelManager.h"
 #include "platform/core/world.h"
+#include "platform/data/registry.h"
+#include "platform/device/device.h"
+#include "platform/input/input.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/ui_event.h"
+#include "state/BadLogic.h"
+#include "state/CurrencyManager.h"
+#include "state/RAMMode.h"
+#include "state/SelectModeManager.h"
+#include "state/keys.h"
+
+#ifndef VORLIX_DEV_MODE
+#define VORLIX_DEV_MODE 0
+#endif
 
 namespace {
-struct ScreenState {
+
+struct MenuState {
     GameState value = GameState::none;
+    // The frame whose back-key press a handler took (0: none yet).
+    std::uint64_t backTaken = 0;
+    bool allowSound = false;
+    bool devMode = VORLIX_DEV_MODE != 0;
 };
+
+vx::Prefs& prefs(vx::World& world) { return world.service<vx::PrefsService>().store(); }
+
+void show(const vx::Ref<vx::GameObject>& panel, bool visible) {
+    if (vx::GameObject* o = panel.get()) o->setActive(visible);
+}
+
+void swoop(vx::World& world, int index) {
+    if (EffectFadeCamera* e = EffectFadeCamera::Instance(world)) e->PlayEffect(index);
+}
+
 }  // namespace
 
-GameState& StartManager::gameState(vx::World& world) { return world.state<ScreenState>().value; }
+GameState& StartManager::gameState(vx::World& world) { return world.state<MenuState>().value; }
+bool StartManager::takeBackKey(vx::World& world) {
+    if (!world.service<vx::Input>().backPressed()) return false;
+    MenuState& s = world.state<MenuState>();
+    // The frame counter is 1 in the first frame.
+    const std::uint64_t frame = world.time().frameCount();
+    if (s.backTaken == frame) return false;
+    s.backTaken = frame;
+    return true;
+}
+
+bool& StartManager::allow_sound(vx::World& world) { return world.state<MenuState>().allowSound; }
+bool& StartManager::is_dev_mode(vx::World& world) { return world.state<MenuState>().devMode; }
+
+void StartManager::writeFirstRunDefaults(vx::World& w) {
+    vx::Prefs& store = prefs(w);
+    const bool dev = is_dev_mode(w);
+    const int boosters = dev ? 10 : 1;
+    store.setInt(keys::pref::FirstTimePlayGame, 1);
+    store.setInt(keys::pref::level(keys::mode::Classic, 1), keys::levelstate::Unlocked);
+    CurrencyManager::setCoins(w, dev ? 100000 : 2000);
+    store.setInt(keys::pref::Music, 1);
+    store.setInt(keys::pref::Sound, 1);
+    store.setInt(keys::pref::Vibration, 0);
+    store.setInt(keys::pref::BoosterHealth, boosters);
+    store.setInt(keys::pref::BoosterStrength, boosters);
+    store.setInt(keys::pref::BoosterKill, boosters);
+    const vx::LocalDate today = w.service<vx::Device>().localDate();
+    store.setInt(keys::pref::DayLate, today.day);
+    store.setInt(keys::pref::MonthLate, today.month);
+    store.setInt(keys::pref::DayCount, 1);
+    store.setFloat(keys::pref::GameSpeed, 1.0f);
+    BadLogic::of(w).speedVelocity = store.getFloat(keys::pref::GameSpeed);
+    store.setInt(keys::pref::unlocked(keys::mode::Classic), 1);
+    store.save();
+}
+
+void StartManager::onCreate() {
+    vx::World& w = world();
+    vx::Prefs& store = prefs(w);
+    allow_sound(w) = store.getInt(keys::pref::Sound) == 1;
+    gameState(w) = GameState::home;
+    setInstance(w, this);
+    w.time().setTimeScale(1);
+    loadLevel = store.getInt(keys::pref::ToLevel) == 1;
+    firstTimePlayGame = store.getInt(keys::pref::FirstTimePlayGame) != 1;
+    if (firstTimePlayGame) writeFirstRunDefaults(w);
+}
+
+void StartManager::onStart() {
+    vx::World& w = world();
+    show(GUIBoosters, false);
+    show(GUIComingSoon, false);
+    show(GUIExit, false);
+    show(GUIOptions, false);
+    if (loadLevel) {
+        // Shown again below once filled, so that what reads the list when
+        // it is shown (the paging of its pages) sees this mode's levels.
+        show(GUISelect, false);
+        if (LevelManager* levels = LevelManager::Instance(w))
+            if (SelectModeManager* modes = SelectModeManager::Instance(w))
+                levels->_setInfo(modes->GetInfoMode(RAMMode::of(w).nameMode));
+        activeLevelManager();
+        prefs(w).setInt(keys::pref::ToLevel, 0);
+        prefs(w).save();
+    } else {
+        show(GUIStart, true);
+        show(GUISelectMode, false);
+        show(GUISelect, false);
+        fadeIn(1.0f);
+    }
+    if (MusicAndSoundMan* mixer = MusicAndSoundMan::Instance(w)) mixer->changeInfo();
+    if (MusicManager* music = MusicManager::Instance(w)) music->playClipBG();
+}
+
+void StartManager::fadeIn(float duration) {
+    if (FadeScript* f = fade.get()) f->loadIn(duration);
+}
+
+void StartManager::activeSelectMode() {
+    world().time().setTimeScale(1);
+    show(GUISelectMode, true);
+    show(GUIStart, false);
+    show(GUISelect, false);
+    fadeIn(0.25f);
+    swoop(world(), 0);
+    gameState(world()) = GameState::mode;
+}
+
+void StartManager::activeLevelManager() {
+    show(GUISelect, true);
+    show(GUISelectMode, false);
+    show(GUIStart, false);
+    fadeIn(0.25f);
+    swoop(world(), 1);
+    gameState(world()) = GameState::level;
+}
+
+void StartManager::levelMan_clickBack() { activeSelectMode(); }
+
+void StartManager::modeMan_back() {
+    show(GUIStart, true);
+    show(GUISelectMode, false);
+    gameState(world()) = GameState::home;
+}
+
+void StartManager::click_ComingSoon() { show(GUIComingSoon, true); }
+
+void StartManager::click_Back_ComingSoon() {
+    // The notice can also open over a list (a level that is not made yet):
+    // closing it there stays on the list.
+    const bool onList = (GUISelect && GUISelect->activeSelf()) || (GUISelectMode && GUISelectMode->activeSelf());
+    if (!onList) show(GUIStart, true);
+    show(GUIComingSoon, false);
+    fadeIn(0.25f);
+    swoop(world(), 1);
+}
+
+void StartManager::click_Exit() {
+    show(GUIExit, true);
+    show(GUIComingSoon, false);
+    gameState(world()) = GameState::on_exit;
+}
+
+void StartManager::click_Yes_Exit() { world().service<vx::Device>().quit(); }
+
+void StartManager::click_No_Exit() {
+    show(GUIExit, false);
+    show(GUIComingSoon, false);
+    gameState(world()) = GameState::home;
+}
+
+void StartManager::click_Options() {
+    show(GUIOptions, true);
+    show(GUIComingSoon, false);
+    gameState(world()) = GameState::options;
+}
+
+void StartManager::click_Back_Options() {
+    show(GUIStart, true);
+    show(GUIOptions, false);
+    show(GUIComingSoon, false);
+    fadeIn(0.25f);
+    swoop(world(), 1);
+    gameState(world()) = GameState::home;
+}
+
+void StartManager::click_Boosters() {
+    show(GUIBoosters, true);
+    show(GUIComingSoon, false);
+    fadeIn(0.25f);
+    swoop(world(), 1);
+    gameState(world()) = GameState::boosters;
+}
+
+void StartManager::clik_Back_Boosters() {
+    show(GUIBoosters, false);
+    show(GUIComingSoon, false);
+    fadeIn(0.25f);
+    swoop(world(), 0);
+    gameState(world()) = GameState::home;
+}
+
+void StartManager::offAll() { show(GUIStart, false); }
+
+void StartManager::fade_LoadOut(float duration) {
+    if (FadeScript* f = fade.get()) f->loadOut(duration);
+}
+
+void StartManager::loadlevelDelay() {
+    vx::World& w = world();
+    if (MusicManager* music = MusicManager::Instance(w)) music->stopMusic();
+    ContinueScript* cont = ContinueScript::me(w);
+    if (!cont) return;
+    RAMMode& mode = RAMMode::of(w);
+    mode.nameMode = cont->modeName;
+    mode.nameLevel = std::to_string(cont->levelName);
+    mode.replay = false;
+    BadLogic::of(w).speedVelocity = prefs(w).getFloat(keys::pref::GameSpeed);
+    w.loadScene(keys::scene::level(cont->modeName, cont->levelName));
+}
+
+void StartManager::onUpdate() {
+    vx::World& w = world();
+    const GameState state = gameState(w);
+    switch (state) {
+        case GameState::home:
+        case GameState::mode:
+        case GameState::level:
+        case GameState::daily_reward:
+        case GameState::on_exit:
+        case GameState::boosters:
+        case GameState::options: break;
+        default: return;  // the dialogs' and the match's states
+    }
+    if (!takeBackKey(w)) return;
+    switch (state) {
+        case GameState::home: click_Exit(); break;
+        case GameState::mode: modeMan_back(); break;
+        case GameState::level: activeSelectMode(); break;
+        case GameState::daily_reward:
+            if (DailyManager* daily = DailyManager::Instance(w)) daily->clickBackDaily();
+            break;
+        case GameState::on_exit: click_No_Exit(); break;
+        case GameState::boosters: clik_Back_Boosters(); break;
+        case GameState::options: click_Back_Options(); break;
+        default: break;
+    }
+}
+
+VX_COMPONENT(StartManager) {
+    t.field("GUIStart", &StartManager::GUIStart);
+    t.field("GUISelectMode", &StartManager::GUISelectMode);
+    t.field("GUISelect", &StartManager::GUISelect);
+    t.field("GUIComingSoon", &StartManager::GUIComingSoon);
+    t.field("GUIExit", &StartManager::GUIExit);
+    t.field("GUIOptions", &StartManager::GUIOptions);
+    t.field("GUIBoosters", &StartManager::GUIBoosters);
+    t.field("fade", &StartManager::fade);
+}
+VX_UI_METHOD(StartManager, activeSelectMode);
+VX_UI_METHOD(StartManager, activeLevelManager);
+VX_UI_METHOD(StartManager, levelMan_clickBack);
+VX_UI_METHOD(StartManager, modeMan_back);
+VX_UI_METHOD(StartManager, click_ComingSoon);
+VX_UI_METHOD(StartManager, click_Back_ComingSoon);
+VX_UI_METHOD(StartManager, click_Exit);
+VX_UI_METHOD(StartManager, click_Yes_Exit);
+VX_UI_METHOD(StartManager, click_No_Exit);
+VX_UI_METHOD(StartManager, click_Options);
+VX_UI_METHOD(StartManager, click_Back_Options);
+VX_UI_METHOD(StartManager, click_Boosters);
+VX_UI_METHOD(StartManager, clik_Back_Boosters);

@@ -1,18 +1,45 @@
-// The screen state of the whole game: one value (GameState) that decides
-// what the device's back key does and where a dialog returns to. The menu,
-// the dialogs, the daily reward and the in-match GUI controller all read and
-// write it. It belongs to the world (StartManager::gameState(world)), starts
-// at `none` and keeps its value across scene loads.
+// The menu scene's controller (the scene "Start", build index 0) and the
+// screen state of the whole game.
 //
-// The menu scene's controller (its panels, first-run defaults and back key)
-// is built with the menu scene; until then StartManager holds the state only.
+// GameState is the one value that decides what the device's back key does
+// and where a dialog returns to; the menu, the dialogs, the daily reward and
+// the in-match GUI controller all read and write it. It and the other
+// class-wide values (allow_sound, is_dev_mode, Instance) belong to the world
+// and keep their values across scene loads.
+//
+// Created (every menu load): allow_sound <- ("SOUND" is 1), state home,
+// Instance <- this, time scale 1, loadLevel <- ("ToLevel" is 1); on the first
+// run of an installation ("FirstTimePlayGame" not 1) the defaults of the whole
+// game are written (writeFirstRunDefaults) and the store is flushed.
+// First activation: the booster shop, coming-soon, exit and options panels
+// are hidden; with loadLevel the level list of RAMMode's mode opens at once
+// ("ToLevel" back to 0), otherwise the home panel fades in over 1 s; the
+// sound switches are applied and the menu music starts.
+//
+// Panels: each operation below shows and hides panels, fades in (real time)
+// and plays the camera swoop (EffectFadeCamera) in the same frame, as its
+// comment says. The back key (escape) acts on the state: home asks to quit,
+// the mode list goes home, the level list goes to the mode list, the daily
+// window closes, the exit question says no, the shop and the options close.
+// The dialog states are the dialogs' (Confirmation), the match states the
+// in-match GUI's.
+//
+// The controller's object must come after the panels in the scene file: the
+// panels' own set-up (mode buttons, level list, continue button) runs before
+// the controller hides them.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/object.h"
+#include "platform/core/scene_singleton.h"
+
 namespace vx {
 class World;
 }
+class FadeScript;
 
 enum class GameState : std::int32_t {
     none = 0,
@@ -36,8 +63,78 @@ enum class GameState : std::int32_t {
     rateUs = 18,
 };
 
-class StartManager {
+class StartManager : public vx::Component, public vx::SceneSingleton<StartManager> {
 public:
-    // The screen state of `world`.
+    // The screen state of `world` (none at the start of a world).
     static GameState& gameState(vx::World& world);
+    // The back key, for the handler whose state it is: true once per press.
+    // The menu, the dialogs and the in-match GUI each handle the back key in
+    // the states they own, in no fixed order within a frame; a handler that
+    // ran first and changed the state must not let the next one act on the
+    // new state with the same press.
+    static bool takeBackKey(vx::World& world);
+    // Interface sounds (the dialogs' tap) are on.
+    static bool& allow_sound(vx::World& world);
+    // Developer mode: a first run writes 100000 coins and 10 of each booster,
+    // and every level button can be used. The build setting VORLIX_DEV_MODE;
+    // nothing in the game changes it (tests of the variant set it).
+    static bool& is_dev_mode(vx::World& world);
+
+    // --- Scene settings ----------------------------------------------------
+    vx::Ref<vx::GameObject> GUIStart;       // home panel
+    vx::Ref<vx::GameObject> GUISelectMode;  // mode list
+    vx::Ref<vx::GameObject> GUISelect;      // level list
+    vx::Ref<vx::GameObject> GUIComingSoon;  // coming-soon notice (an overlay)
+    vx::Ref<vx::GameObject> GUIExit;        // exit question (an overlay)
+    vx::Ref<vx::GameObject> GUIOptions;     // options (an overlay)
+    vx::Ref<vx::GameObject> GUIBoosters;    // booster shop (an overlay)
+    // The menu's full-screen fade.
+    vx::Ref<FadeScript> fade;
+
+    // --- State -------------------------------------------------------------
+    // "ToLevel" was 1 at creation: the level list opens directly.
+    bool loadLevel = false;
+    // This run is the installation's first (read by the daily reward).
+    bool firstTimePlayGame = false;
+
+    // --- Panels --------------------------------------------------------------
+    // Mode list (hides home and the level list; fade 0.25 s, swoop 0; time scale 1).
+    void activeSelectMode();
+    // Level list (hides the mode list and home; fade 0.25 s, swoop 1).
+    void activeLevelManager();
+    // The level list's back: the mode list.
+    void levelMan_clickBack();
+    // The mode list's back: home (no fade).
+    void modeMan_back();
+    // Shows the coming-soon notice over the screen (state unchanged).
+    void click_ComingSoon();
+    // Closes the coming-soon notice (fade 0.25 s, swoop 1); back on home
+    // when neither list is shown.
+    void click_Back_ComingSoon();
+    void click_Exit();
+    // Quits the program.
+    void click_Yes_Exit();
+    void click_No_Exit();
+    void click_Options();
+    void click_Back_Options();
+    void click_Boosters();
+    void clik_Back_Boosters();
+    // Hides the home panel.
+    void offAll();
+    // The fade to dark before a level loads.
+    void fade_LoadOut(float duration);
+    // Starts the level saved for continuing (read by the continue button):
+    // music stopped, RAMMode set (no replay), the game speed, the scene loaded.
+    void loadlevelDelay();
+
+    // The first-run defaults, in the order they are written (the store is
+    // flushed after the last).
+    static void writeFirstRunDefaults(vx::World& world);
+
+    void onCreate() override;
+    void onStart() override;
+    void onUpdate() override;
+
+private:
+    void fadeIn(float duration);
 };

@@ -5,16 +5,15 @@
 #include "platform/data/registry.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui_event.h"
+#include "state/keys.h"
 
 namespace {
-constexpr std::string_view kJoyLeft = "JOY_LEFT";
-constexpr std::string_view kNeverShowAgain = "NEVERSHOWAGAIN";
 
 vx::Prefs& prefs(vx::World& world) { return world.service<vx::PrefsService>().store(); }
 }  // namespace
 
 void TutorialManager::onStart() {
-    isJoyLeft = prefs(world()).getInt(kJoyLeft, 0) == 0;
+    isJoyLeft = prefs(world()).getInt(keys::pref::JoyLeft, 0) == 0;
     TipJoystick();
     saveDateJoyLeft(isJoyLeft);
 }
@@ -45,7 +44,7 @@ void TutorialManager::setJoyRight() {
 }
 
 void TutorialManager::saveDateJoyLeft(bool state) {
-    prefs(world()).setInt(kJoyLeft, state ? 0 : 1);
+    prefs(world()).setInt(keys::pref::JoyLeft, state ? 0 : 1);
     prefs(world()).save();
     SendInfoToGUI();
 }
@@ -66,7 +65,7 @@ void TutorialManager::close() {
 void TutorialManager::clickDone() { close(); }
 
 void TutorialManager::NeverShowAgain() {
-    prefs(world()).setInt(kNeverShowAgain, 1);
+    prefs(world()).setInt(keys::pref::NeverShowAgain, 1);
     prefs(world()).save();
     close();
 }

@@ -14,15 +14,13 @@ namespace levelstart {
 
 namespace {
 
-constexpr std::string_view kGameSpeed = "GAMESPEED";
-
 // Sets everything but the mode's own record.
 void selectNumber(vx::World& world, RAMMode& mode, int level) {
     mode.nameLevel = std::to_string(level);
     vx::Prefs& store = world.service<vx::PrefsService>().store();
     const int state = store.getInt(keys::pref::level(mode.nameMode, level), keys::levelstate::Locked);
     mode.replay = state >= 1 && state <= 3;
-    BadLogic::of(world).speedVelocity = store.getFloat(kGameSpeed, 0.0f);
+    BadLogic::of(world).speedVelocity = store.getFloat(keys::pref::GameSpeed, 0.0f);
 }
 
 }  // namespace

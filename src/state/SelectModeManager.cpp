@@ -1,7 +1,9 @@
 #include "state/SelectModeManager.h"
 
+#include "menu/ButtonMode.h"
 #include "platform/data/registry.h"
 #include "platform/data/scenes.h"
+#include "state/CurrencyManager.h"
 #include "state/RAMMode.h"
 
 MODEINFO SelectModeManager::GetInfoMode(std::string_view key) const {
@@ -32,6 +34,20 @@ SelectModeManager* SelectModeManager::ensureCatalogue(vx::World& world) {
 
 void SelectModeManager::onCreate() { claimInstance(world(), this); }
 
-void SelectModeManager::onStart() { registerCatalogue(); }
+void SelectModeManager::onStart() {
+    registerCatalogue();
+    if (bttnMode.empty()) return;
+    int total = 0;
+    for (std::size_t i = 0; i < bttnMode.size() && i < modeINFO.size(); ++i) {
+        ButtonMode* b = bttnMode[i].get();
+        if (!b) continue;
+        b->_SETUP(modeINFO[i]);
+        total += b->numStarActive;
+    }
+    CurrencyManager::setStars(world(), total);
+}
 
-VX_COMPONENT(SelectModeManager) { t.field("modeINFO", &SelectModeManager::modeINFO); }
+VX_COMPONENT(SelectModeManager) {
+    t.field("modeINFO", &SelectModeManager::modeINFO);
+    t.field("bttnMode", &SelectModeManager::bttnMode);
+}

@@ -9,7 +9,9 @@
 // the last gets keyNext = the following entry's keyMode (catalogue order is
 // unlock order), then RAMMode::CreateClould stores it for the whole world,
 // where the next-level and next-mode flows look it up after this scene is
-// gone.
+// gone. On the menu it then sets up mode button i from entry i
+// (ButtonMode::_SETUP, which reads the mode's stars and lock) and stores the
+// sum of the buttons' stars as the star total.
 #pragma once
 
 #include <string>
@@ -17,8 +19,11 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/core/scene_singleton.h"
 #include "state/MODEINFO.h"
+
+class ButtonMode;
 
 class SelectModeManager : public vx::Component, public vx::SceneSingleton<SelectModeManager> {
 public:
@@ -27,6 +32,8 @@ public:
 
     // The catalogue, in order (entry i belongs to mode button i on the menu).
     std::vector<MODEINFO> modeINFO;
+    // The menu's mode buttons (none in the catalogue template).
+    std::vector<vx::Ref<ButtonMode>> bttnMode;
 
     // The entry whose keyMode equals `key`, or a blank entry (empty strings,
     // zero numbers, no picture) when none has it.

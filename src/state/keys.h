@@ -46,6 +46,21 @@ inline constexpr std::string_view ToLevel = "ToLevel";
 inline constexpr std::string_view Music = "MUSIC";
 inline constexpr std::string_view Sound = "SOUND";
 inline constexpr std::string_view Vibration = "VIBRATION";
+// Game speed (float), copied to BadLogic.speedVelocity when a level starts.
+inline constexpr std::string_view GameSpeed = "GAMESPEED";
+// Joystick side: 1 = right, anything else left.
+inline constexpr std::string_view JoyLeft = "JOY_LEFT";
+// 1 = the first-match tutorial is not shown again.
+inline constexpr std::string_view NeverShowAgain = "NEVERSHOWAGAIN";
+// Booster stocks.
+inline constexpr std::string_view BoosterHealth = "BOOSTER_HEALTH";
+inline constexpr std::string_view BoosterStrength = "BOOSTER_STRENGH";
+inline constexpr std::string_view BoosterKill = "BOOSTER_KILL";
+// The daily reward's calendar: day and month of the last counted visit, and
+// the position in the six-step cycle (1 to 6).
+inline constexpr std::string_view DayLate = "DAYLATE";
+inline constexpr std::string_view MonthLate = "MONTHLATE";
+inline constexpr std::string_view DayCount = "DAYCOUNT";
 
 // Level state value of level `level` of `mode`: "Classic10".
 inline std::string level(std::string_view mode, int level) { return std::string(mode) + std::to_string(level); }

@@ -1,0 +1,88 @@
+// The options panel of the shipped menu: the switches are stored at once and
+// reach the mixer, the vibration flag and the tap sound; the game speed is
+// rounded as stored; the joystick side.
+#include <gtest/gtest.h>
+
+#include "menu/OptionManager.h"
+#include "menu/SpeedgameScript.h"
+#include "platform/audio/audio_source.h"
+#include "platform/ui/widgets.h"
+#include "state/BadLogic.h"
+#include "support/menu_world.h"
+
+namespace {
+
+using vxtest::MenuWorld;
+
+const std::string kCard = "OverlayCanvas/Options/Card/";
+
+TEST(Options, SwitchesAreStoredAtOnceAndApplied) {
+    vxtest::ScratchDir dir("options");
+    {
+        MenuWorld m({2026, 3, 10}, dir.path);
+        m.back();
+        m.click("MenuCanvas/Home/Options");
+        vx::AudioSource* music = m.w().find("Audio/Music/BG")->getComponent<vx::AudioSource>();
+        EXPECT_FALSE(music->mute);
+        EXPECT_TRUE(m.shown(kCard + "Music/Toggle/On"));
+
+        m.click(kCard + "Music/Toggle");
+        EXPECT_EQ(m.prefs().getInt("MUSIC"), 0);
+        EXPECT_FALSE(m.prefs().dirty()) << "flushed at once";
+        EXPECT_TRUE(music->mute);
+        EXPECT_TRUE(m.shown(kCard + "Music/Toggle/Off"));
+        EXPECT_FALSE(m.shown(kCard + "Music/Toggle/On"));
+
+        StartManager::allow_sound(m.w()) = true;
+        m.click(kCard + "Sound/Toggle");
+        EXPECT_EQ(m.prefs().getInt("SOUND"), 0);
+        EXPECT_FALSE(StartManager::allow_sound(m.w())) << "the tap sound stops at once";
+
+        EXPECT_FALSE(BadLogic::of(m.w()).isVibration);
+        m.click(kCard + "Vibration/Toggle");
+        EXPECT_EQ(m.prefs().getInt("VIBRATION"), 1);
+        EXPECT_TRUE(BadLogic::of(m.w()).isVibration);
+
+        m.click(kCard + "Joystick/Right");
+        EXPECT_EQ(m.prefs().getInt("JOY_LEFT"), 1);
+        m.click(kCard + "Joystick/Left");
+        EXPECT_EQ(m.prefs().getInt("JOY_LEFT"), 0);
+        m.click(kCard + "Joystick/Right");
+    }
+    // The next run finds them as left.
+    MenuWorld again({2026, 3, 10}, dir.path);
+    EXPECT_TRUE(again.w().find("Audio/Music/BG")->getComponent<vx::AudioSource>()->mute);
+    EXPECT_FALSE(StartManager::allow_sound(again.w()));
+    EXPECT_TRUE(BadLogic::of(again.w()).isVibration);
+    EXPECT_TRUE(again.w().find("OverlayCanvas/Options")->getComponent<OptionManager>() != nullptr);
+    again.back();  // today's reward is still waiting
+    again.click("MenuCanvas/Home/Options");
+    EXPECT_TRUE(again.shown(kCard + "Music/Toggle/Off"));
+    EXPECT_TRUE(again.w().find("OverlayCanvas/Options")->getComponent<OptionManager>()->isJoyRight);
+}
+
+TEST(Options, GameSpeedIsStoredRoundedToOneDecimal) {
+    struct Case {
+        float slider, stored;
+    };
+    MenuWorld m;
+    m.back();
+    m.click("MenuCanvas/Home/Options");
+    vx::Slider* slider = m.w().find(kCard + "Speed/Slider")->getComponent<vx::Slider>();
+    EXPECT_FLOAT_EQ(slider->value(), 1.0f) << "the slider starts at the stored speed";
+    for (const Case c : {Case{1.25f, 1.2f}, Case{1.35f, 1.4f}, Case{0.74f, 0.7f}, Case{1.96f, 2.0f}}) {
+        SCOPED_TRACE(c.slider);
+        slider->setValue(c.slider);
+        EXPECT_FLOAT_EQ(m.prefs().getFloat("GAMESPEED"), c.stored);
+        EXPECT_FALSE(m.prefs().dirty());
+    }
+    // Dragging the handle to the far right gives the slider's top, 2.0.
+    slider->setValue(1.0f);
+    vx::Vec2 c[4];
+    slider->gameObject().getComponent<vx::RectTransform>()->worldCorners(c);
+    m.w().service<vx::Input>().pushClick({c[2].x - 1, (c[0].y + c[2].y) / 2});
+    m.frames(2);
+    EXPECT_FLOAT_EQ(m.prefs().getFloat("GAMESPEED"), 2.0f);
+}
+
+}  // namespace

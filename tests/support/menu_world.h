@@ -1,0 +1,120 @@
+// A world that opens the shipped menu scene "Start", with its preference
+// store in a scratch folder (or a folder given, to play "the next run"), a
+// date of the device's local clock, and pointer and back-key helpers that go
+// through the input a player uses.
+#pragma once
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "menu/StartManager.h"
+#include "platform/core/world.h"
+#include "platform/data/scenes.h"
+#include "platform/device/device.h"
+#include "platform/input/input.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "scratch.h"
+
+namespace vxtest {
+
+constexpr float kMenuFrame = 1.0f / 60.0f;
+
+// A store as a returning player left it: "FirstTimePlayGame" 1 and the
+// values given.
+inline void seedStore(const std::filesystem::path& dir, std::initializer_list<std::pair<const char*, int>> ints,
+                      std::initializer_list<std::pair<const char*, float>> floats = {}) {
+    vx::Prefs p(dir);
+    p.setInt("FirstTimePlayGame", 1);
+    for (const auto& [key, value] : ints) p.setInt(key, value);
+    for (const auto& [key, value] : floats) p.setFloat(key, value);
+    EXPECT_TRUE(p.save());
+}
+
+struct MenuWorld {
+    std::unique_ptr<ScratchDir> own;
+    std::filesystem::path dir;
+    std::unique_ptr<vx::World> world;
+
+    // dev: the developer-mode build setting for this world.
+    explicit MenuWorld(vx::LocalDate today = {2026, 3, 10}, const std::filesystem::path& prefsDir = {},
+                       bool dev = false) {
+        if (prefsDir.empty()) {
+            own = std::make_unique<ScratchDir>("menu");
+            dir = own->path;
+        } else {
+            dir = prefsDir;
+        }
+        vx::WorldOptions o;
+        o.prefsDir = dir;
+        world = std::make_unique<vx::World>(o);
+        StartManager::is_dev_mode(w()) = dev;
+        w().service<vx::Device>().setDateOverride(today);
+        EXPECT_TRUE(vx::loadSceneNow(w(), "Start"));
+        settle();
+    }
+    // Past the menu's opening fade (1 s), which holds taps off.
+    void settle() { seconds(1.1); }
+    vx::World& w() { return *world; }
+    vx::Prefs& prefs() { return w().service<vx::PrefsService>().store(); }
+    StartManager& menu() { return *StartManager::Instance(w()); }
+    GameState state() { return StartManager::gameState(w()); }
+    void frames(int n) { w().advanceFrames(n, kMenuFrame); }
+    void seconds(double s) { w().advanceSeconds(s, kMenuFrame); }
+    // Loads the menu again in the same world (a visit on `today`).
+    void reload(vx::LocalDate today) {
+        w().service<vx::Device>().setDateOverride(today);
+        w().loadScene("Start");
+        frames(1);
+        settle();
+    }
+    bool shown(const std::string& path) {
+        vx::GameObject* o = w().find(path);
+        return o && o->activeInHierarchy();
+    }
+    std::string text(const std::string& path) {
+        vx::GameObject* o = w().find(path);
+        vx::Text* t = o ? o->getComponent<vx::Text>() : nullptr;
+        return t ? t->text : "<no text at " + path + ">";
+    }
+    vx::Vec2 centre(const std::string& path) {
+        vx::GameObject* o = w().find(path);
+        EXPECT_NE(o, nullptr) << path;
+        if (!o) return {};
+        vx::Vec2 c[4];
+        o->getComponent<vx::RectTransform>()->worldCorners(c);
+        return (c[0] + c[2]) * 0.5f;
+    }
+    // A tap at the centre of the element, after any running fade.
+    void click(const std::string& path) {
+        seconds(0.3);
+        w().service<vx::Input>().pushClick(centre(path));
+        frames(2);
+    }
+    // A drag from `from` by `by` screen pixels over `steps` frames, after any
+    // running fade.
+    void drag(vx::Vec2 from, vx::Vec2 by, int steps) {
+        seconds(0.3);
+        vx::Input& in = w().service<vx::Input>();
+        in.pushPointer(vx::PointerSample::Phase::Down, from);
+        frames(1);
+        for (int i = 1; i <= steps; ++i) {
+            in.pushPointer(vx::PointerSample::Phase::Move, from + by * (static_cast<float>(i) / steps));
+            frames(1);
+        }
+        in.pushPointer(vx::PointerSample::Phase::Up, from + by);
+        frames(1);
+    }
+    void back() {
+        w().service<vx::Input>().pushKey(vx::Key::Escape, true);
+        frames(1);
+        w().service<vx::Input>().pushKey(vx::Key::Escape, false);
+        frames(1);
+    }
+};
+
+}  // namespace vxtest
