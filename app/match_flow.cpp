@@ -5,6 +5,7 @@
 #include "match/EndGameScript.h"
 #include "match/GUIManager.h"
 #include "match/GUIScreenSpace.h"
+#include "match/SoloModeManager.h"
 #include "menu/StartManager.h"
 #include "menu/TitleScreen.h"
 #include "menu/TutorialManager.h"
@@ -34,9 +35,16 @@ vx::Button* buttonFor(vx::World& world, const std::string& method) {
     return nullptr;
 }
 
+// The end panel of the match is up: the story one, or the versus one.
 bool endPanelUp(vx::World& world) {
     GUIManager* gui = GUIManager::Instance(world);
-    return gui && shown(gui->endGameScript.get());
+    if (!gui) return false;
+    if (GUIManager::flags(world).TwoPlayerSolo) {
+        SoloModeManager* solo = SoloModeManager::Instance(world);
+        vx::GameObject* panel = solo ? solo->SoloModeEndgame.get() : nullptr;
+        return panel && panel->activeInHierarchy();
+    }
+    return shown(gui->endGameScript.get());
 }
 
 }  // namespace
@@ -53,6 +61,7 @@ std::string FlowPilot::choose() {
         const GameState state = StartManager::gameState(w);
         if (state == GameState::game_board) return "PanelMission.clickStart";
         if ((state == GameState::game_completed || state == GameState::game_over) && endPanelUp(w)) {
+            if (GUIManager::flags(w).TwoPlayerSolo) return "SoloModeManager.click_Retry";
             const bool won = state == GameState::game_completed;
             // A mode's last level hands its end buttons to the congratulation screen.
             const char* own = won ? "GUIManager.click_NextLevel" : "GUIManager.click_Restart";
@@ -96,6 +105,9 @@ void FlowPilot::beginFrame() {
 bool LevelWatch::isFlowScene(vx::World& world) { return GUIManager::Instance(world) != nullptr; }
 
 double LevelWatch::matchSeconds(vx::World& world) {
+    // The endless HUD counts enemies, not time: the game time (it stands
+    // still while the match is frozen) is the match time there.
+    if (GUIManager::flags(world).EndlessMode) return world.time().time();
     GUIScreenSpace* hud = GUIScreenSpace::Instance(world);
     return hud ? hud->timer : 0.0;
 }
