@@ -57,7 +57,7 @@ struct Shop {
     }
     Item_Booster& health() { return *find(kEntry + "Health")->getComponent<Item_Booster>(); }
     vx::Button& buy() { return *find(kEntry + "Health/Buy")->getComponent<vx::Button>(); }
-    float alpha() { return find(kEntry + "Health/Icon")->getComponent<vx::Image>()->color.a; }
+    float alpha() { return find(kEntry + "Health/Disc/Icon")->getComponent<vx::Image>()->color.a; }
 };
 
 }  // namespace
