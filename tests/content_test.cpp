@@ -277,7 +277,8 @@ TEST(Content, SecondPlayerBotSteersTheVersusFighterAtThePlayer) {
     GameObject* player = w.findWithTag("Player");
     GameObject* second = w.find("PlayerTwo");
     ASSERT_TRUE(player && second);
-    w.advanceFrames(1);
+    // The second driver registers itself when it starts, in the first frame.
+    w.advanceFrames(2);
     const Vec2 d = position2(*player) - position2(*second);
     const Vec2 toward{d.x / std::hypot(d.x, d.y), d.y / std::hypot(d.x, d.y)};
     EXPECT_EQ(two.mode(), app::AutoplayBot::Mode::CloseIn);

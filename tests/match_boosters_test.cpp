@@ -72,7 +72,7 @@ struct Level {
     vx::GameObject* find(const std::string& path) { return w().find(path); }
     vx::Button& button(int i) { return *find(kBar + kButtons[i])->getComponent<vx::Button>(); }
     std::string count(int i) { return find(kBar + kButtons[i] + "/Count")->getComponent<vx::Text>()->text; }
-    float alpha(int i) { return find(kBar + kButtons[i] + "/Disc/Icon")->getComponent<vx::Image>()->color.a; }
+    float alpha(int i) { return find(kBar + kButtons[i] + "/Icon")->getComponent<vx::Image>()->color.a; }
     void press(int i) {
         vx::Vec2 c[4];
         find(kBar + kButtons[i])->getComponent<vx::RectTransform>()->worldCorners(c);

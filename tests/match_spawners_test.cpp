@@ -72,13 +72,18 @@ std::string level(const char* kind, const char* templates, int pool, const char*
     return std::string(R"({"objects": [
       {"template": "Stage/Night", "name": "Stage"},
       {"template": "Fighter/Player", "name": "Player", "transform": {"position": [0, -8]}},
-      {"template": ")") + templates + R"(", "name": "E1", "transform": {"position": [-12, -8]}},
-      {"template": ")" + templates + R"(", "name": "E2", "transform": {"position": [12, -8]},
+      {"template": ")") +
+           templates + R"(", "name": "E1", "transform": {"position": [-12, -8]}},
+      {"template": ")" +
+           templates + R"(", "name": "E2", "transform": {"position": [12, -8]},
        "overrides": {":SetupScript.fix_nameOfLayer": "Enemy2"}},
-      {"name": "Spawner", "components": [{"type": ")" + kind + R"(", "enemies": [")" + templates +
-           R"("], "maxEnemy": )" + std::to_string(pool) + R"(, "posSpawn": ["Spawner/Left", "Spawner/Right"]}],
-       "children": [)" + spawnPoint("Left", -18, -8) + ", " + spawnPoint("Right", 18, -8) + R"(]},
-      {"template": "Match/Match", "name": "Match", "overrides": {)" + matchOverrides + "}}]}";
+      {"name": "Spawner", "components": [{"type": ")" +
+           kind + R"(", "enemies": [")" + templates + R"("], "maxEnemy": )" + std::to_string(pool) +
+           R"(, "posSpawn": ["Spawner/Left", "Spawner/Right"]}],
+       "children": [)" +
+           spawnPoint("Left", -18, -8) + ", " + spawnPoint("Right", 18, -8) + R"(]},
+      {"template": "Match/Match", "name": "Match", "overrides": {)" +
+           matchOverrides + "}}]}";
 }
 
 }  // namespace
@@ -96,12 +101,12 @@ TEST(Spawners, TheSpawnPointFarthestFromThePlayer) {
         int index;
     };
     const Case cases[] = {
-        {{0, 0, 0}, 1},     // 3, 7, 7: the tie keeps the lower index
-        {{3, 0, 0}, 2},     // 0, 4, 7.6
-        {{7, 0, 0}, 2},     // 4, 0, 9.9
-        {{0, 7, 0}, 1},     // 7.6, 9.9, 0
-        {{-20, 0, 0}, 1},   // 23, 27, 21.2
-        {{10, 20, 0}, 0},   // 20.2, 20.2, 16.4: the tie keeps the lower index
+        {{0, 0, 0}, 1},    // 3, 7, 7: the tie keeps the lower index
+        {{3, 0, 0}, 2},    // 0, 4, 7.6
+        {{7, 0, 0}, 2},    // 4, 0, 9.9
+        {{0, 7, 0}, 1},    // 7.6, 9.9, 0
+        {{-20, 0, 0}, 1},  // 23, 27, 21.2
+        {{10, 20, 0}, 0},  // 20.2, 20.2, 16.4: the tie keeps the lower index
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.player.x);

@@ -23,6 +23,8 @@
 #include "state/BadLogic.h"
 #include "state/CurrencyManager.h"
 #include "state/LevelStart.h"
+#include "state/RAMMode.h"
+#include "state/StartScene.h"
 #include "support/scratch.h"
 
 namespace {
@@ -105,8 +107,8 @@ TEST(Versus, EachSidesDeathNamesTheOtherAndOnlyTheKillPays) {
         EXPECT_EQ(v.w().time().timeScale(), 0.0f);
         EXPECT_EQ(CurrencyManager::coins(v.w()) - coins, c.coins);
         // No level state, mission or unlock; "continue" is written at every start.
-        for (const char* key : {"Versus1", "Versus1MissionA", "Versus1MissionB", "Versus1MissionC", "Classic1",
-                                "Classicunlocked"})
+        for (const char* key :
+             {"Versus1", "Versus1MissionA", "Versus1MissionB", "Versus1MissionC", "Classic1", "Classicunlocked"})
             EXPECT_FALSE(v.prefs().hasKey(key)) << key;
         EXPECT_EQ(v.prefs().getString("MODE_CONTINUE"), "Versus");
         // Again: the arena reloads and starts by itself.
@@ -176,4 +178,31 @@ TEST(Versus, BothPlayersSteerAtOnce) {
     EXPECT_EQ(one.v, 0.0f);
     EXPECT_EQ(two.h, 0.0f);
     EXPECT_EQ(two.v, 1.0f);
+}
+
+// The menu's way into the two arenas: a button on a StartScene selects the
+// arena as a one-level mode of its own name and loads it.
+TEST(Versus, TheArenasStartByNameFromAButton) {
+    struct Case {
+        const char* scene;
+        bool endless, versus;
+    };
+    for (const Case& c : {Case{"Endless", true, false}, Case{"Versus", false, true}}) {
+        SCOPED_TRACE(c.scene);
+        vxtest::ScratchDir dir{"arena-link"};
+        vx::WorldOptions o;
+        o.prefsDir = dir.path;
+        vx::World w(o);
+        const std::string menu = std::string(R"({"objects": [{"name": "Link", "components": [{"type": "StartScene",
+            "scene": ")") + c.scene +
+                                 R"("}]}]})";
+        ASSERT_TRUE(vx::loadSceneFromString(w, menu, "Start"));
+        w.find("Link")->getComponent<StartScene>()->OnClickPlay();
+        w.advanceFrames(2, kFrame);
+        EXPECT_EQ(w.activeSceneName(), c.scene);
+        EXPECT_EQ(RAMMode::of(w).nameMode, c.scene);
+        EXPECT_EQ(RAMMode::of(w).nameLevel, "1");
+        EXPECT_EQ(GUIManager::flags(w).EndlessMode, c.endless);
+        EXPECT_EQ(GUIManager::flags(w).TwoPlayerSolo, c.versus);
+    }
 }

@@ -57,7 +57,7 @@ struct Shop {
     }
     Item_Booster& health() { return *find(kEntry + "Health")->getComponent<Item_Booster>(); }
     vx::Button& buy() { return *find(kEntry + "Health/Buy")->getComponent<vx::Button>(); }
-    float alpha() { return find(kEntry + "Health/Disc/Icon")->getComponent<vx::Image>()->color.a; }
+    float alpha() { return find(kEntry + "Health/Icon")->getComponent<vx::Image>()->color.a; }
 };
 
 }  // namespace
@@ -97,7 +97,8 @@ TEST(Shop, BuyingAHealthBooster) {
             EXPECT_EQ(s.text("Shop/BoosterShop/Dialog/Question/Card/Message"),
                       "Do you want to use 100 coins to add this booster");
             EXPECT_EQ(StartManager::gameState(s.w()), GameState::confirmation);
-            s.press(c.accept ? "Shop/BoosterShop/Dialog/Question/Card/Yes" : "Shop/BoosterShop/Dialog/Question/Card/No");
+            s.press(c.accept ? "Shop/BoosterShop/Dialog/Question/Card/Yes"
+                             : "Shop/BoosterShop/Dialog/Question/Card/No");
         }
         EXPECT_FALSE(s.shown("Shop/BoosterShop/Dialog/Alert"));
         EXPECT_FALSE(s.shown("Shop/BoosterShop/Dialog/Question"));

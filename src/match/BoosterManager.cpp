@@ -22,9 +22,7 @@ constexpr const char* kStockKeys[BoosterManager::KindCount] = {"BOOSTER_HEALTH",
 
 bool& BoosterManager::UsedSkill(vx::World& world) { return world.state<BoosterUsed>().value; }
 
-const char* BoosterManager::stockKey(int index) {
-    return index >= 0 && index < KindCount ? kStockKeys[index] : "";
-}
+const char* BoosterManager::stockKey(int index) { return index >= 0 && index < KindCount ? kStockKeys[index] : ""; }
 
 void BoosterManager::onCreate() {
     claimInstance(world(), this);
@@ -60,22 +58,22 @@ void BoosterManager::ActiveBooster(int index) {
     if (index < 0 || index >= KindCount || values[index] < 1) return;
     BadLogic& logic = BadLogic::of(world());
     switch (index) {
-    case Health:
-        if (logic.useHealth) return;
-        spend(index);
-        if (PlayerMovement* p = PlayerMovement::Instance(world())) p->resetDameHealth();
-        logic.useHealth = true;
-        break;
-    case Strength:
-        if (logic.boosterStengh) return;
-        spend(index);
-        logic.boosterStengh = true;
-        break;
-    case Kill:
-        spend(index);
-        startTask(delayBOOSTER_KILL());
-        break;
-    default: break;
+        case Health:
+            if (logic.useHealth) return;
+            spend(index);
+            if (PlayerMovement* p = PlayerMovement::Instance(world())) p->resetDameHealth();
+            logic.useHealth = true;
+            break;
+        case Strength:
+            if (logic.boosterStengh) return;
+            spend(index);
+            logic.boosterStengh = true;
+            break;
+        case Kill:
+            spend(index);
+            startTask(delayBOOSTER_KILL());
+            break;
+        default: break;
     }
 }
 
