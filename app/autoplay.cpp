@@ -52,7 +52,14 @@ const AutoplayBot::Side kSecondSide{secondPlayer, firstPlayer, "Horizontal2", "V
 AutoplayBot::AutoplayBot(vx::World& world) : AutoplayBot(world, kPlayerSide) {}
 
 AutoplayBot::AutoplayBot(vx::World& world, const Side& side)
-    : Service(world), side_(side), random_(world.options().seed ^ side.seedSalt) {}
+    : Service(world), side_(side), random_(world.options().seed ^ side.seedSalt) {
+    world.service<vx::Input>().addSource(this);
+}
+
+// Input was made before the bot, so it is still there (services go last-made first).
+AutoplayBot::~AutoplayBot() {
+    if (auto* input = world().findService<vx::Input>()) input->removeSource(this);
+}
 
 SecondPlayerBot::SecondPlayerBot(vx::World& world) : AutoplayBot(world, kSecondSide) {}
 
@@ -82,7 +89,7 @@ void AutoplayBot::enter(Mode m, bool unstick) {
     }
 }
 
-void AutoplayBot::beginFrame() {
+void AutoplayBot::feedInput(vx::Input&) {
     vx::GameObject* player = side_.self(world());
     vx::GameObject* target = nullptr;
     float best = std::numeric_limits<float>::infinity();

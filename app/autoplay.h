@@ -24,6 +24,7 @@
 #include "platform/core/math.h"
 #include "platform/core/random.h"
 #include "platform/core/service.h"
+#include "platform/input/input.h"
 
 namespace vx {
 class GameObject;
@@ -31,7 +32,7 @@ class GameObject;
 
 namespace app {
 
-class AutoplayBot : public vx::Service {
+class AutoplayBot : public vx::Service, public vx::InputSource {
 public:
     enum class Mode { CloseIn, Circle, BackOff, Idle };
 
@@ -44,6 +45,7 @@ public:
     float unstickSecondsMin = 0.8f, unstickSecondsMax = 1.5f;
 
     explicit AutoplayBot(vx::World& world);
+    ~AutoplayBot() override;
 
     // Seeds the bot's own random source.
     void seed(std::uint64_t s) { random_.seed(s); }
@@ -52,8 +54,8 @@ public:
     // The axes written this frame.
     vx::Vec2 axes() const { return axes_; }
 
-    // Phase 1: decides and writes the axes.
-    void beginFrame() override;
+    // Phase 1, where the frame samples input: decides and writes the axes.
+    void feedInput(vx::Input& input) override;
 
     // Whom the bot steers, whom it goes for and through which axes (the
     // salt keeps the two bots' random draws apart).

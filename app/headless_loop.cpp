@@ -3,6 +3,8 @@
 // screenshots), so a run is fast and repeatable.
 #include "app/loops.h"
 
+#include "app/record_run.h"
+
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/data/scenes.h"
@@ -62,7 +64,7 @@ void finishRun(const Options& o, vx::World& world, const MatchRun& match, RunRes
     if (auto* prefs = world.findService<vx::PrefsService>()) prefs->store().save();
 }
 
-RunResult runHeadless(const Options& o, const std::string& scene, std::uint64_t seed) {
+RunResult runHeadless(const Options& o, const std::string& scene, std::uint64_t seed, const WorldSetup& setup) {
     vx::World world(worldOptions(o, seed, true));
     RunResult r;
     auto& render = world.service<vx::RenderService>();
@@ -70,19 +72,25 @@ RunResult runHeadless(const Options& o, const std::string& scene, std::uint64_t 
     render.debugOverlayEnabled = o.debugPhysics;
     // --stats draws every frame (offscreen), so that the draw has figures too.
     if (o.stats && !render.hasOutput() && !render.openOffscreen()) return r;
-    if (!loadFirstScene(world, scene, r.scene)) return r;
+    if (setup) setup(world);
+    RunRecording recording(o, world, scene, seed);
+    if (!recording.ok() || !loadFirstScene(world, scene, r.scene)) {
+        recording.finish(r);
+        return r;
+    }
     vx::VirtualClock clock;
     MatchRun match(o, world);
     bool done = limitReached(o, world, r.frames, true);
     while (!done) {
         const auto start = std::chrono::steady_clock::now();
-        world.frame(clock.nextFrameDelta());
+        world.frame(recording.step(clock.nextFrameDelta()));
         recordFrameTime(o, world, start, r);
         ++r.frames;
         if (!afterFrame(world)) break;
         done = match.frameDone(r.frames, true);
     }
     finishRun(o, world, match, r);
+    recording.finish(r);
     return r;
 }
 

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "app/frame_stats.h"
@@ -25,7 +27,16 @@ struct RunResult {
     MatchStats match;
     // Per-frame times (with --stats).
     FrameTimes frameTimes;
+    // Recorded runs (--record, --keep-failed): the state hash at the end, the
+    // record file written ("" for none), and the run's own error lines.
+    std::optional<std::uint64_t> stateHash;
+    std::string recordFile;
+    bool kept = false;
+    int errors = 0;
 };
+
+// Runs on the new world before its first scene loads (tests: scripted input).
+using WorldSetup = std::function<void(vx::World&)>;
 
 // World options from the command line for one run.
 vx::WorldOptions worldOptions(const Options& o, std::uint64_t seed, bool headless);
@@ -57,7 +68,7 @@ bool drawnFrame(vx::World& world);
 // game asked to quit.
 bool afterFrame(vx::World& world);
 
-RunResult runHeadless(const Options& o, const std::string& scene, std::uint64_t seed);
-RunResult runWindow(const Options& o, const std::string& scene, std::uint64_t seed);
+RunResult runHeadless(const Options& o, const std::string& scene, std::uint64_t seed, const WorldSetup& setup = {});
+RunResult runWindow(const Options& o, const std::string& scene, std::uint64_t seed, const WorldSetup& setup = {});
 
 }  // namespace app

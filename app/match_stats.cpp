@@ -10,6 +10,7 @@
 #include "fighter/HealthScript.h"
 #include "fighter/names.h"
 #include "platform/core/world.h"
+#include "weapons/WeaponTally.h"
 #include "state/BadLogic.h"
 
 namespace app {
@@ -85,6 +86,16 @@ bool MatchStats::observe(vx::World& world) {
         if (!f.dead) allEnemiesDead = false;
     }
     seconds_ = world.time().time();
+    const WeaponTally& w = WeaponTally::of(world);
+    pickUps_ = w.pickUps;
+    drops_ = w.drops;
+    shots_ = w.shots;
+    weaponHits_ = w.hits;
+    if (shots_ > 0) {
+        const long objects = static_cast<long>(world.objectCount());
+        if (objectsLast_ >= 0) objectsGrown_ = std::max(objectsGrown_, objects - objectsLast_);
+        objectsLast_ = objects;
+    }
     if (gameDriven_) return decided();
     if (!isMatch()) return false;
     if (player_.dead) winner_ = Winner::Enemies;
@@ -133,7 +144,13 @@ std::string MatchStats::summary() const {
                           damageByEnemies(), percent(uprightPlayer()), percent(uprightEnemies()), kills());
     if (byGame_ && n > 0 && n < static_cast<int>(sizeof buf))
         std::snprintf(buf + n, sizeof buf - n, " coins=%d stars=%d", coins_, stars_);
-    return buf;
+    std::string line = buf;
+    if (pickUps_ || shots_) {
+        std::snprintf(buf, sizeof buf, " weapons=%d/%d/%d/%d firefight_new_objects=%ld", pickUps_, drops_, shots_,
+                      weaponHits_, objectsGrown_);
+        line += buf;
+    }
+    return line;
 }
 
 MatchRun::MatchRun(const Options& options, vx::World& world) : options_(options), world_(world) {

@@ -62,8 +62,9 @@ public:
     double uprightEnemies() const;
 
     // "winner=player game_seconds=12.34 hits=5/3 damage=9/4 upright=71/64
-    // kills=3" (player's side first; upright in whole percent), and
-    // " coins=60 stars=2" when the game decided it.
+    // kills=3" (player's side first; upright in whole percent), " coins=60
+    // stars=2" when the game decided it, and where weapons were about
+    // " weapons=pickups/drops/shots/hits firefight_new_objects=N".
     std::string summary() const;
     static const char* winnerName(Winner w);
 
@@ -88,6 +89,12 @@ private:
     double seconds_ = 0;
     int hitsByPlayer_ = 0;
     int hitsByEnemies_ = 0;
+    // What the weapons did (WeaponTally), and once the first shot was fired,
+    // the most objects the world gained from one frame to the next (a pooled
+    // firefight creates none).
+    int pickUps_ = 0, drops_ = 0, shots_ = 0, weaponHits_ = 0;
+    long objectsLast_ = -1;
+    long objectsGrown_ = 0;
     bool gameDriven_ = false;
     bool byGame_ = false;
     int coins_ = 0;

@@ -29,6 +29,12 @@ const char* usage() {
            "                      world, each scene loading the next when it ends\n"
            "  --write-schema PATH write the JSON Schema of scene files and exit\n"
            "  --version           print the version and exit\n"
+           "  --record FILE       record the run (input and time step of every frame) to FILE\n"
+           "  --replay FILE       play a record again (headless unless --window) and check that\n"
+           "                      it ends in the recorded state\n"
+           "  --replay-anyway     replay a record made by another build\n"
+           "  --keep-failed DIR   record every run and keep, in DIR, the record of each run that\n"
+           "                      logged an error line (DIR/SCENE-seedN.vxrec)\n"
            "  --help              this text\n";
 }
 
@@ -66,6 +72,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--assets") { if (!value(o.assetDir)) return std::nullopt; }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
         else if (a == "--write-schema") { if (!value(o.writeSchema)) return std::nullopt; }
+        else if (a == "--record") { if (!value(o.record)) return std::nullopt; }
+        else if (a == "--replay") { if (!value(o.replay)) return std::nullopt; }
+        else if (a == "--replay-anyway") o.replayAnyway = true;
+        else if (a == "--keep-failed") { if (!value(o.keepFailed)) return std::nullopt; }
         else if (a == "--frames") {
             long n = 0;
             if (!value(v)) return std::nullopt;
@@ -98,6 +108,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         error = "--headless and --window exclude each other";
         return std::nullopt;
     }
+    if (!checkRecordOptions(o, args, error)) return std::nullopt;
     return o;
 }
 

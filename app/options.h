@@ -31,7 +31,16 @@ struct Options {
     std::string assetDir;
     std::string screenshot;
     std::string writeSchema;
+    // Record and replay (app/record.h).
+    std::string record;      // --record FILE
+    std::string replay;      // --replay FILE
+    bool replayAnyway = false;
+    std::string keepFailed;  // --keep-failed DIR
 };
+
+// The checks of --record, --replay and --keep-failed against the other
+// options (app/replay.cpp); false with `error` set on a bad combination.
+bool checkRecordOptions(const Options& o, const std::vector<std::string>& args, std::string& error);
 
 // Parses argv; on a bad option returns nullopt and sets `error`.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);

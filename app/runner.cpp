@@ -3,6 +3,8 @@
 #include "app/batch.h"
 #include "app/chain_loop.h"
 #include "app/loops.h"
+#include "app/record_run.h"
+#include "app/replay.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +36,7 @@ int run(const Options& o) {
         }
         return 0;
     }
+    if (!o.replay.empty()) return runReplay(o);
     if (o.sceneChain > 0) return runSceneChain(o);
     const bool headless = o.headless || (!o.window && (o.allScenes || !displayAvailable()));
     std::vector<std::string> scenes;
@@ -63,6 +66,7 @@ int run(const Options& o) {
                 std::printf("run scene=%s seed=%llu frames=%ld seconds=%.2f%s%s\n", r.scene.c_str(),
                             static_cast<unsigned long long>(seedOf(i)), r.frames, r.seconds, match ? " " : "",
                             match ? r.match.summary().c_str() : "");
+            if (std::string line = recordingLine(r); !line.empty()) std::printf("%s\n", line.c_str());
             std::fflush(stdout);
         };
         runBatch(o.runs, jobs, play, report);

@@ -2,6 +2,8 @@
 // fullscreen, F3 the debug overlay; closing the window ends the run.
 #include "app/loops.h"
 
+#include "app/record_run.h"
+
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -11,7 +13,7 @@
 
 namespace app {
 
-RunResult runWindow(const Options& o, const std::string& scene, std::uint64_t seed) {
+RunResult runWindow(const Options& o, const std::string& scene, std::uint64_t seed, const WorldSetup& setup) {
     vx::World world(worldOptions(o, seed, false));
     RunResult r;
     auto& render = world.service<vx::RenderService>();
@@ -22,14 +24,19 @@ RunResult runWindow(const Options& o, const std::string& scene, std::uint64_t se
     vx::SdlInput events(input, render);
     attachDebugOverlay(world);
     render.debugOverlayEnabled = o.debugPhysics;
-    if (!loadFirstScene(world, scene, r.scene)) return r;
+    if (setup) setup(world);
+    RunRecording recording(o, world, scene, seed);
+    if (!recording.ok() || !loadFirstScene(world, scene, r.scene)) {
+        recording.finish(r);
+        return r;
+    }
     vx::RealClock clock;
     MatchRun match(o, world);
     bool done = limitReached(o, world, r.frames, false);
     while (!done) {
         if (!events.pump()) break;
         const auto start = std::chrono::steady_clock::now();
-        world.frame(clock.nextFrameDelta());  // draws and presents in its render phase
+        world.frame(recording.step(clock.nextFrameDelta()));  // draws and presents in its render phase
         recordFrameTime(o, world, start, r);
         ++r.frames;
         if (!afterFrame(world)) break;
@@ -38,6 +45,7 @@ RunResult runWindow(const Options& o, const std::string& scene, std::uint64_t se
         done = match.frameDone(r.frames, false);
     }
     finishRun(o, world, match, r);
+    recording.finish(r);
     return r;
 }
 

@@ -92,7 +92,7 @@ TEST_F(AudioClipTest, SynthesisedClipsHaveTheirLengthsAndAreAudible) {
         {"hit", 0.17},         {"damage", 0.38},      {"death", 1.1},
         {"beep", 0.2},         {"beep_go", 0.5},      {"countdown", 3.5},
         {"tap", 0.039},        {"music_calm", 16 * 60.0 / 84}, {"music_fight", 32 * 60.0 / 132},
-        {"music_boss", 32 * 60.0 / 100},
+        {"music_boss", 32 * 60.0 / 100}, {"shot", 0.13},   {"saw", 0.4},
     };
     vx::World w(options());
     ASSERT_EQ(std::size(cases), vx::synth::clipNames(w).size()) << "every synthesised clip is checked";

@@ -25,3 +25,8 @@ const bool kScratchDataHome = [] {
 }();
 
 }  // namespace
+
+// Leak checking (sanitizer builds) for the tests that open a window (under
+// Xvfb): as in app/main.cpp, the desktop bus library keeps a buffer for the
+// life of the process that SDL gives no way to release.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }

@@ -56,6 +56,8 @@ enum class Op : std::uint8_t {
     // The weapon recoils (from the part towards X) / reopens its window.
     WeaponRecoil,
     WeaponReset,
+    // The weapon is told that its hit did damage.
+    WeaponScored,
     // Both fighters pushed from X along their roots; without both roots (or
     // the other's controller) the contact goes on to the next cases.
     PushRoots,
@@ -91,8 +93,8 @@ constexpr Step party(Op op) { return {op, Who::Party}; }
 // clang-format off
 constexpr Step kSpikes[] = {{Op::KnockBack}, {Op::PassIfShielded}, {Op::Flash}, {Op::Damage}, {Op::Effects},
                             {Op::Kind}, {Op::BulletOff}, {Op::Text}, {Op::Shield}, {Op::Block}};
-constexpr Step kWeapon[] = {{Op::IfShieldClear}, {Op::Flash}, {Op::Damage}, {Op::Shield}, {Op::Kind}, {Op::Text},
-                            {Op::Effects}, {Op::EndIf},
+constexpr Step kWeapon[] = {{Op::IfShieldClear}, {Op::Flash}, {Op::Damage}, {Op::WeaponScored}, {Op::Shield},
+                            {Op::Kind}, {Op::Text}, {Op::Effects}, {Op::EndIf},
                             {Op::KnockBack}, {Op::WeaponRecoil}, {Op::Block}, {Op::WeaponReset}};
 constexpr Step kWeaponOnAttack[] = {{Op::Smoke}, {Op::KnockBack}, {Op::WeaponRecoil}, {Op::Block}, {Op::WeaponReset}};
 constexpr Step kClash[] = {{Op::PartyPush, Who::Party, Ratio::Hit, Dir::FromContact},
@@ -205,6 +207,7 @@ bool SwapColorOnHit::applyHit(const Hit& hit, GameObject& other, const HitPoints
         case Op::Block: who->BlockDame_(); break;
         case Op::WeaponRecoil: weapon->addFoce_(at.X - at.P); break;
         case Op::WeaponReset: weapon->resetBlockDame(); break;
+        case Op::WeaponScored: weapon->scoredHit(); break;
         case Op::PushRoots: {
             GameObject* ownRoot = gameObject().parentObject();
             GameObject* otherRoot = t->gameObject().parentObject();

@@ -92,6 +92,8 @@ inline constexpr std::string_view PointForce = "PointForce";
 // The leg-contact markers (object names of the two instances).
 inline constexpr std::string_view PosFixLeg = "PosFixLeg";
 inline constexpr std::string_view PosFixLegDual = "PosFixLegDual";
+// A weapon's blade that hurts like spikes while the weapon is held (an axe).
+inline constexpr std::string_view AxeCollider = "AxeCollider";
 }  // namespace child
 
 // Resource (template) paths.
@@ -106,6 +108,8 @@ inline constexpr std::string_view PosFixLeg = "PosFixLeg";
 // The health bar and the short-lived marker above the player.
 inline constexpr std::string_view HealthBar = "Health";
 inline constexpr std::string_view PlayerMarker = "player";
+// The grip trigger a hand shows for a moment after it took a weapon.
+inline constexpr std::string_view TriggerFixWeapon = "TriggerFixWeapon";
 }  // namespace resource
 
 }  // namespace names

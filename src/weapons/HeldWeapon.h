@@ -31,4 +31,6 @@ public:
     virtual void addFoce_(vx::Vec2 direction) = 0;
     // Opens or extends the no-damage window after a scoring contact.
     virtual void resetBlockDame() = 0;
+    // The weapon's hit damaged the part (counted by the weapon's owner).
+    virtual void scoredHit() {}
 };

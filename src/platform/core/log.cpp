@@ -13,9 +13,13 @@ std::atomic<int> gWarnings = 0;
 std::atomic<bool> gQuiet = false;
 std::mutex gMutex;
 Sink gSink;
+thread_local int tErrors = 0;
 
 void emit(Level level, std::string_view message) {
-    if (level == Level::Error) ++gErrors;
+    if (level == Level::Error) {
+        ++gErrors;
+        ++tErrors;
+    }
     if (level == Level::Warning) ++gWarnings;
     std::lock_guard lock(gMutex);
     if (!gQuiet) {
@@ -31,6 +35,7 @@ void warning(std::string_view m) { emit(Level::Warning, m); }
 void error(std::string_view m) { emit(Level::Error, m); }
 int errorCount() { return gErrors; }
 int warningCount() { return gWarnings; }
+int threadErrorCount() { return tErrors; }
 void resetCounts() { gErrors = 0; gWarnings = 0; }
 Sink setSink(Sink sink) {
     std::lock_guard lock(gMutex);

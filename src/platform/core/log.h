@@ -18,6 +18,9 @@ void error(std::string_view message);
 int errorCount();
 int warningCount();
 void resetCounts();
+// Error lines logged by the calling thread since it started (a run of a
+// parallel batch plays on one thread: the difference tells its own errors).
+int threadErrorCount();
 
 // A sink receives every line after it is counted. Returns the previous sink.
 using Sink = std::function<void(Level, std::string_view)>;

@@ -259,15 +259,32 @@ void Input::apply(const InputEvent& e) {
     }
 }
 
+void Input::addSource(InputSource* source) {
+    if (source && std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
+}
+
+void Input::removeSource(InputSource* source) { std::erase(sources_, source); }
+
 void Input::beginFrame() {
     down_.fill(false);
     up_.fill(false);
     back_ = false;
     pointerPressed_ = pointerReleased_ = false;
     samples_.clear();
+    for (std::size_t i = 0; i < sources_.size(); ++i) sources_[i]->feedInput(*this);
     // Events pushed while applying (none today) wait for the next frame.
     std::vector<InputEvent> events;
     events.swap(queue_);
+    if (tap_) {
+        InputFrame frame;
+        frame.events = std::move(events);
+        frame.scripted.assign(scripted_.begin(), scripted_.end());
+        std::sort(frame.scripted.begin(), frame.scripted.end());
+        tap_->sample(frame);
+        events = std::move(frame.events);
+        scripted_.clear();
+        for (auto& [name, value] : frame.scripted) scripted_[name] = std::clamp(value, -1.0f, 1.0f);
+    }
     for (const InputEvent& e : events) apply(e);
 }
 

@@ -22,6 +22,15 @@
 // the Android back key and a gamepad's Back or B button.
 // The pointer is the mouse, or the first touch; positions are screen pixels
 // with (0, 0) at the bottom-left, y up (Camera uses the same screen space).
+//
+// Sampling (beginFrame) is the one place a frame takes its input, in order:
+//   1. every InputSource writes its input (bots: scripted axes or events);
+//   2. the InputTap, when one is set, sees the frame's events and scripted
+//      axes and may replace them (a recorder copies them, a replay puts the
+//      recorded frame in their place);
+//   3. the events are applied.
+// Virtual joystick axes are not part of the sample: the on-screen joystick
+// derives them from the pointer during the frame.
 #pragma once
 
 #include <array>
@@ -29,6 +38,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -93,6 +103,29 @@ struct PointerSample {
     int pointerId = 0;
 };
 
+class Input;
+
+// One frame's input as sampled: the events in arrival order and the scripted
+// axes as they stand (sorted by name).
+struct InputFrame {
+    std::vector<InputEvent> events;
+    std::vector<std::pair<std::string, float>> scripted;
+};
+
+// Writes input at the start of every sampling (a bot steering a fighter).
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    virtual void feedInput(Input& input) = 0;
+};
+
+// Sees every frame's sampled input before it is applied, and may replace it.
+class InputTap {
+public:
+    virtual ~InputTap() = default;
+    virtual void sample(InputFrame& frame) = 0;
+};
+
 class Input : public Service {
 public:
     explicit Input(World& world);
@@ -140,7 +173,16 @@ public:
     // --- Gamepads ------------------------------------------------------------
     bool gamepadButton(int pad, GamepadButton b) const;
 
-    // Frame phase 1: applies the queued events.
+    // --- Sampling -------------------------------------------------------------
+    // Sources are called in the order they were added; a source must be
+    // removed before it goes away.
+    void addSource(InputSource* source);
+    void removeSource(InputSource* source);
+    // At most one tap (nullptr: none).
+    void setTap(InputTap* tap) { tap_ = tap; }
+    InputTap* tap() const { return tap_; }
+
+    // Frame phase 1: sources, tap, then the frame's events are applied.
     void beginFrame() override;
 
 private:
@@ -154,6 +196,8 @@ private:
     static constexpr int kPads = 2;
 
     std::vector<InputEvent> queue_;
+    std::vector<InputSource*> sources_;
+    InputTap* tap_ = nullptr;
     std::vector<AxisBinding> bindings_;
     std::array<bool, static_cast<std::size_t>(Key::Count)> held_{}, down_{}, up_{};
     bool back_ = false;

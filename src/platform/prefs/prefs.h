@@ -33,6 +33,8 @@ namespace vx {
 class Prefs {
 public:
     enum class Access { ReadWrite, ReadOnly };
+    using Value = std::variant<int, float, std::string>;
+    using Values = std::map<std::string, Value, std::less<>>;
     // Opens (or prepares) the store file `dir`/prefs.json. An empty `dir`
     // means the per-user preference folder of the platform.
     explicit Prefs(std::filesystem::path dir = {}, Access access = Access::ReadWrite);
@@ -48,6 +50,8 @@ public:
     void setFloat(std::string_view key, float value);
     void setString(std::string_view key, std::string_view value);
     bool hasKey(std::string_view key) const;
+    // Every key with its value, in key order.
+    const Values& values() const { return values_; }
     void deleteKey(std::string_view key);
     void deleteAll();
 
@@ -63,11 +67,10 @@ public:
     static std::filesystem::path defaultDir();
 
 private:
-    using Value = std::variant<int, float, std::string>;
     void load();
     std::filesystem::path file_;
     Access access_ = Access::ReadWrite;
-    std::map<std::string, Value, std::less<>> values_;
+    Values values_;
     bool dirty_ = false;
 };
 
