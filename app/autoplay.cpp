@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "fighter/HealthScript.h"
+#include "fighter/PlayerNumberTwoMovement.h"
 #include "fighter/names.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -29,15 +30,44 @@ bool alive(vx::GameObject* o) {
     return h && !h->deathed;
 }
 
+vx::GameObject* taggedPlayer(vx::World& world) { return world.findWithTag(names::tag::Player); }
+
+std::vector<vx::GameObject*> taggedEnemies(vx::World& world) { return world.findAllWithTag(names::tag::Enemy); }
+
+vx::GameObject* secondPlayer(vx::World& world) {
+    PlayerNumberTwoMovement* driver = PlayerNumberTwoMovement::Instance(world);
+    return driver ? &driver->gameObject() : nullptr;
+}
+
+std::vector<vx::GameObject*> firstPlayer(vx::World& world) {
+    vx::GameObject* p = taggedPlayer(world);
+    return p ? std::vector<vx::GameObject*>{p} : std::vector<vx::GameObject*>{};
+}
+
+const AutoplayBot::Side kPlayerSide{taggedPlayer, taggedEnemies, "Horizontal", "Vertical", 0x9e3779b97f4a7c15ull};
+const AutoplayBot::Side kSecondSide{secondPlayer, firstPlayer, "Horizontal2", "Vertical2", 0xc2b2ae3d27d4eb4full};
+
 }  // namespace
 
-AutoplayBot::AutoplayBot(vx::World& world) : Service(world), random_(world.options().seed ^ 0x9e3779b97f4a7c15ull) {
+AutoplayBot::AutoplayBot(vx::World& world) : AutoplayBot(world, kPlayerSide) {}
+
+AutoplayBot::AutoplayBot(vx::World& world, const Side& side)
+    : Service(world), side_(side), random_(world.options().seed ^ side.seedSalt) {
     world.service<vx::Input>().addSource(this);
 }
 
 // Input was made before the bot, so it is still there (services go last-made first).
 AutoplayBot::~AutoplayBot() {
     if (auto* input = world().findService<vx::Input>()) input->removeSource(this);
+}
+
+SecondPlayerBot::SecondPlayerBot(vx::World& world) : AutoplayBot(world, kSecondSide) {}
+
+void AutoplayBot::steer(vx::Vec2 dir) {
+    axes_ = dir;
+    auto& input = world().service<vx::Input>();
+    input.setScriptedAxis(side_.horizontal, dir.x);
+    input.setScriptedAxis(side_.vertical, dir.y);
 }
 
 void AutoplayBot::enter(Mode m, bool unstick) {
@@ -59,13 +89,14 @@ void AutoplayBot::enter(Mode m, bool unstick) {
     }
 }
 
-void AutoplayBot::feedInput(vx::Input& input) {
-    vx::GameObject* player = world().findWithTag(names::tag::Player);
+void AutoplayBot::feedInput(vx::Input&) {
+    vx::GameObject* player = side_.self(world());
     vx::GameObject* target = nullptr;
     float best = std::numeric_limits<float>::infinity();
+    const std::vector<vx::GameObject*> targets = side_.targets(world());
     if (alive(player)) {
         vx::Vec2 me = position2(*player);
-        for (vx::GameObject* e : world().findAllWithTag(names::tag::Enemy)) {
+        for (vx::GameObject* e : targets) {
             if (!alive(e)) continue;
             vx::Vec2 d = position2(*e) - me;
             float dist = std::sqrt(d.x * d.x + d.y * d.y);
@@ -77,9 +108,7 @@ void AutoplayBot::feedInput(vx::Input& input) {
     }
     if (!target) {
         mode_ = Mode::Idle;
-        axes_ = {0, 0};
-        input.setScriptedAxis("Horizontal", 0);
-        input.setScriptedAxis("Vertical", 0);
+        steer({0, 0});
         return;
     }
     if (mode_ == Mode::Idle) enter(Mode::CloseIn);
@@ -89,7 +118,7 @@ void AutoplayBot::feedInput(vx::Input& input) {
     bool hurt = damage > lastDamage_;
     lastDamage_ = damage;
     int dealt = 0;
-    for (vx::GameObject* e : world().findAllWithTag(names::tag::Enemy))
+    for (vx::GameObject* e : targets)
         if (auto* h = e->getComponent<HealthScript>()) dealt += h->dame;
     double now = world().time().time();
     if (hurt || dealt != lastDealt_) lastHit_ = now;
@@ -126,9 +155,7 @@ void AutoplayBot::feedInput(vx::Input& input) {
         break;
     case Mode::Idle: break;
     }
-    axes_ = dir;
-    input.setScriptedAxis("Horizontal", dir.x);
-    input.setScriptedAxis("Vertical", dir.y);
+    steer(dir);
 }
 
 }  // namespace app

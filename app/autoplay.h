@@ -11,14 +11,24 @@
 //               can lock limbs and push each other around without a hit).
 // Each state lasts a random time drawn from the bot's own random source
 // (seeded per run), so seeded runs differ from each other and repeat exactly.
+//
+// SecondPlayerBot is the same bot for the versus match's second fighter (the
+// one with PlayerNumberTwoMovement): it writes "Horizontal2" and "Vertical2"
+// and goes for the fighter tagged "Player". It does nothing in a scene
+// without a second player.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/core/random.h"
 #include "platform/core/service.h"
 #include "platform/input/input.h"
+
+namespace vx {
+class GameObject;
+}
 
 namespace app {
 
@@ -47,8 +57,24 @@ public:
     // Phase 1, where the frame samples input: decides and writes the axes.
     void feedInput(vx::Input& input) override;
 
+    // Whom the bot steers, whom it goes for and through which axes (the
+    // salt keeps the two bots' random draws apart).
+    struct Side {
+        vx::GameObject* (*self)(vx::World&);
+        std::vector<vx::GameObject*> (*targets)(vx::World&);
+        const char* horizontal;
+        const char* vertical;
+        std::uint64_t seedSalt;
+    };
+
+protected:
+    AutoplayBot(vx::World& world, const Side& side);
+
 private:
     void enter(Mode m, bool unstick = false);
+    void steer(vx::Vec2 dir);
+
+    Side side_;
 
     vx::Random random_;
     Mode mode_ = Mode::CloseIn;
@@ -59,6 +85,11 @@ private:
     double lastHit_ = 0;
     bool rising_ = false;
     vx::Vec2 axes_{};
+};
+
+class SecondPlayerBot : public AutoplayBot {
+public:
+    explicit SecondPlayerBot(vx::World& world);
 };
 
 }  // namespace app

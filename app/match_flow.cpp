@@ -9,6 +9,7 @@
 #include "menu/ButtonLevel.h"
 #include "menu/ButtonMode.h"
 #include "menu/DailyManager.h"
+#include "match/SoloModeManager.h"
 #include "menu/StartManager.h"
 #include "menu/TutorialManager.h"
 #include "platform/core/world.h"
@@ -37,9 +38,16 @@ vx::Button* buttonFor(vx::World& world, const std::string& method) {
     return nullptr;
 }
 
+// The end panel of the match is up: the story one, or the versus one.
 bool endPanelUp(vx::World& world) {
     GUIManager* gui = GUIManager::Instance(world);
-    return gui && shown(gui->endGameScript.get());
+    if (!gui) return false;
+    if (GUIManager::flags(world).TwoPlayerSolo) {
+        SoloModeManager* solo = SoloModeManager::Instance(world);
+        vx::GameObject* panel = solo ? solo->SoloModeEndgame.get() : nullptr;
+        return panel && panel->activeInHierarchy();
+    }
+    return shown(gui->endGameScript.get());
 }
 
 }  // namespace
@@ -56,6 +64,7 @@ FlowPilot::Choice FlowPilot::choose() {
         const GameState state = StartManager::gameState(w);
         if (state == GameState::game_board) return bound("PanelMission.clickStart");
         if ((state == GameState::game_completed || state == GameState::game_over) && endPanelUp(w)) {
+            if (GUIManager::flags(w).TwoPlayerSolo) return bound("SoloModeManager.click_Retry");
             const bool won = state == GameState::game_completed;
             // A mode's last level hands its end buttons to the congratulation screen.
             const char* own = won ? "GUIManager.click_NextLevel" : "GUIManager.click_Restart";
@@ -131,6 +140,9 @@ void FlowPilot::beginFrame() {
 bool LevelWatch::isFlowScene(vx::World& world) { return GUIManager::Instance(world) != nullptr; }
 
 double LevelWatch::matchSeconds(vx::World& world) {
+    // The endless HUD counts enemies, not time: the game time (it stands
+    // still while the match is frozen) is the match time there.
+    if (GUIManager::flags(world).EndlessMode) return world.time().time();
     GUIScreenSpace* hud = GUIScreenSpace::Instance(world);
     return hud ? hud->timer : 0.0;
 }

@@ -8,15 +8,16 @@
 // be seen. It presses, in this order of precedence: "don't show again" on
 // the tutorial, the congratulation screen's button, the mission panel's
 // start, on the end panel "next" after a win and "retry" after a loss (the
-// congratulation screen's versions of them on a mode's last level), and on
-// the menu: today's daily reward, then continue (the last level started) or
-// play, the current mode (else the first open one), and its first open level
-// whose scene is made.
+// congratulation screen's versions of them on a mode's last level; "retry"
+// on the versus end panel), and on the menu: today's daily reward, then
+// continue (the last level started) or play, the current mode (else the first
+// open one), and its first open level whose scene is made.
 //
 // LevelWatch reads how a level ended as the game decided it: the screen
-// state reaching game_completed or game_over with the end panel up; the
-// match time of the HUD, the coins paid during the level, and the level's
-// stars (its stored best, 1 to 3).
+// state reaching game_completed or game_over with the end panel (or the
+// versus end panel) up; the match time of the HUD (the game time in the
+// endless mode, whose HUD counts enemies), the coins paid during the level,
+// and the level's stars (its stored best, 1 to 3).
 #pragma once
 
 #include <string>

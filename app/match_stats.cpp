@@ -117,6 +117,12 @@ void MatchStats::decideByGame(bool playerWon, double matchSeconds, int coins, in
     stars_ = stars;
 }
 
+int MatchStats::kills() const {
+    int n = 0;
+    for (auto& f : enemies_) n += f.dead ? 1 : 0;
+    return n;
+}
+
 double MatchStats::uprightEnemies() const {
     double alive = 0, up = 0;
     for (auto& f : enemies_) {
@@ -132,9 +138,10 @@ int percent(double share) { return static_cast<int>(std::lround(share * 100)); }
 
 std::string MatchStats::summary() const {
     char buf[240];
-    int n = std::snprintf(buf, sizeof buf, "winner=%s game_seconds=%.2f hits=%d/%d damage=%d/%d upright=%d/%d",
+    int n = std::snprintf(buf, sizeof buf,
+                          "winner=%s game_seconds=%.2f hits=%d/%d damage=%d/%d upright=%d/%d kills=%d",
                           winnerName(winner_), seconds_, hitsByPlayer_, hitsByEnemies_, damageByPlayer(),
-                          damageByEnemies(), percent(uprightPlayer()), percent(uprightEnemies()));
+                          damageByEnemies(), percent(uprightPlayer()), percent(uprightEnemies()), kills());
     if (byGame_ && n > 0 && n < static_cast<int>(sizeof buf))
         std::snprintf(buf + n, sizeof buf - n, " coins=%d stars=%d", coins_, stars_);
     std::string line = buf;
@@ -149,6 +156,7 @@ std::string MatchStats::summary() const {
 MatchRun::MatchRun(const Options& options, vx::World& world) : options_(options), world_(world) {
     if (options.autoplay) {
         world.service<AutoplayBot>();
+        world.service<SecondPlayerBot>();
         world.service<FlowPilot>();
     }
 }
@@ -188,22 +196,30 @@ void MatchTally::add(const MatchStats& s) {
     if (s.winner() == MatchStats::Winner::Player) ++playerWins_;
     if (s.winner() == MatchStats::Winner::Enemies) ++enemyWins_;
     if (s.decided()) seconds_.push_back(s.seconds());
+    kills_.push_back(s.kills());
 }
 
+namespace {
+// The median of `values` (0 for none).
+template <class T>
+double medianOf(std::vector<T> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+}  // namespace
+
 std::string MatchTally::summary() const {
-    std::vector<double> sorted = seconds_;
-    std::sort(sorted.begin(), sorted.end());
-    double median = 0;
-    if (!sorted.empty()) {
-        std::size_t n = sorted.size();
-        median = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-    }
+    const double median = medianOf(seconds_);
+    const double medianKills = medianOf(kills_);
     const double n = matches_ > 0 ? matches_ : 1;
-    char buf[200];
+    char buf[240];
     std::snprintf(buf, sizeof buf,
-                  "matches=%d decided=%zu player_wins=%d enemy_wins=%d median_seconds=%.2f upright=%d/%d", matches_,
-                  seconds_.size(), playerWins_, enemyWins_, median, percent(uprightPlayer_ / n),
-                  percent(uprightEnemies_ / n));
+                  "matches=%d decided=%zu player_wins=%d enemy_wins=%d median_seconds=%.2f upright=%d/%d "
+                  "median_kills=%g",
+                  matches_, seconds_.size(), playerWins_, enemyWins_, median, percent(uprightPlayer_ / n),
+                  percent(uprightEnemies_ / n), medianKills);
     return buf;
 }
 

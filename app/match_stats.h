@@ -54,14 +54,16 @@ public:
     int hitsByPlayer() const { return hitsByPlayer_; }
     int hitsByEnemies() const { return hitsByEnemies_; }
     int damageByPlayer() const;
+    // Enemies seen dead (the endless mode's score).
+    int kills() const;
     int damageByEnemies() const { return player_.damage; }
     // Share of the living time spent upright, 0..1 (0 before any time passed).
     double uprightPlayer() const { return player_.uprightShare(); }
     double uprightEnemies() const;
 
-    // "winner=player game_seconds=12.34 hits=5/3 damage=9/4 upright=71/64"
-    // (player's side first; upright in whole percent), " coins=60 stars=2"
-    // when the game decided it, and where weapons were about
+    // "winner=player game_seconds=12.34 hits=5/3 damage=9/4 upright=71/64
+    // kills=3" (player's side first; upright in whole percent), " coins=60
+    // stars=2" when the game decided it, and where weapons were about
     // " weapons=pickups/drops/shots/hits firefight_new_objects=N".
     std::string summary() const;
     static const char* winnerName(Winner w);
@@ -99,8 +101,8 @@ private:
     int stars_ = 0;
 };
 
-// One program run of a scene as a match: installs the autoplay bot when
-// --autoplay is given, watches the fighters after every frame and decides when
+// One program run of a scene as a match: installs the autoplay bot (and the
+// versus match's second-player bot) when --autoplay is given, watches the fighters after every frame and decides when
 // a headless run stops. With neither --frames nor --seconds, a headless run of
 // a match scene stops when the match is decided or after kMatchSeconds of game
 // time; other runs keep their usual limits.
@@ -132,11 +134,13 @@ public:
     void add(const MatchStats& s);
     bool empty() const { return matches_ == 0; }
     // "matches=50 decided=47 player_wins=21 enemy_wins=26 median_seconds=31.2
-    // upright=68/61" (upright: the mean of the runs' shares, whole percent)
+    // upright=68/61 median_kills=2" (upright: the mean of the runs' shares,
+    // whole percent)
     std::string summary() const;
 
 private:
     std::vector<double> seconds_;  // decided matches only
+    std::vector<int> kills_;
     double uprightPlayer_ = 0, uprightEnemies_ = 0;  // sums over the matches
     int matches_ = 0, playerWins_ = 0, enemyWins_ = 0;
 };

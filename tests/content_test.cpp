@@ -265,6 +265,31 @@ TEST(Content, AutoplayBotSteersThroughTheJoystickAxes) {
     EXPECT_TRUE(log.errors.empty()) << log.errors.front();
 }
 
+// In the versus arena a second bot plays the second player: through its own
+// axes, at the fighter flagged as the player; the first bot goes for it.
+TEST(Content, SecondPlayerBotSteersTheVersusFighterAtThePlayer) {
+    World w;
+    vxtest::LogCapture log;
+    ASSERT_TRUE(vx::loadSceneNow(w, "Versus"));
+    auto& one = w.service<app::AutoplayBot>();
+    auto& two = w.service<app::SecondPlayerBot>();
+    auto& input = w.service<Input>();
+    GameObject* player = w.findWithTag("Player");
+    GameObject* second = w.find("PlayerTwo");
+    ASSERT_TRUE(player && second);
+    // The second driver registers itself when it starts, in the first frame.
+    w.advanceFrames(2);
+    const Vec2 d = position2(*player) - position2(*second);
+    const Vec2 toward{d.x / std::hypot(d.x, d.y), d.y / std::hypot(d.x, d.y)};
+    EXPECT_EQ(two.mode(), app::AutoplayBot::Mode::CloseIn);
+    EXPECT_GT(two.axes().x * toward.x + two.axes().y * toward.y, 0.99f);
+    EXPECT_FLOAT_EQ(input.axis("Horizontal2"), two.axes().x);
+    EXPECT_FLOAT_EQ(input.axis("Vertical2"), two.axes().y);
+    EXPECT_GT(one.axes().x * -toward.x + one.axes().y * -toward.y, 0.99f);
+    EXPECT_FLOAT_EQ(input.axis("Horizontal"), one.axes().x);
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+}
+
 // A player who never touches the stick is still a target: every enemy kind,
 // from near and far, walks in until its fists reach the player's trigger zone
 // and swing (the automatic attacks), comes back into reach again and again,

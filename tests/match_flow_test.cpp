@@ -67,9 +67,16 @@ struct Level {
         gui().SkipMission();
         seconds(4.5);
     }
+    // Kills every enemy, and those a wave level brings in after them.
     void killEnemies() {
-        for (vx::GameObject* e : w().findAllWithTag("Enemy"))
-            if (auto* h = e->getComponent<HealthScript>(); h && !h->deathed) h->changeHealth(h->health);
+        for (bool any = true; any;) {
+            any = false;
+            for (vx::GameObject* e : w().findAllWithTag("Enemy"))
+                if (auto* h = e->getComponent<HealthScript>(); h && !h->deathed) {
+                    h->changeHealth(h->health);
+                    any = true;
+                }
+        }
     }
     void killPlayer() {
         auto* h = w().findWithTag("Player")->getComponent<HealthScript>();

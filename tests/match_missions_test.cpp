@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fighter/PlayerMovement.h"
+#include "match/BoosterManager.h"
 #include "match/GUIScreenSpace.h"
 #include "match/MissionManager.h"
 #include "platform/prefs/prefs.h"
@@ -177,8 +178,7 @@ TEST_P(MissionEnding, StoresMarksAndPays) {
     });
     level.setHealthLeft(e.healthLeft);
     GUIScreenSpace::Instance(level.world)->timer = e.timer;
-    BadLogic::of(level.world).useHealth = e.usedHealthBooster;
-    BadLogic::of(level.world).boosterStengh = e.strengthActive;
+    BoosterManager::UsedSkill(level.world) = e.usedHealthBooster || e.strengthActive;
     const int coinsBefore = CurrencyManager::coins(level.world);
     const std::string popupBefore = level.text("Coins/Pop");
 

@@ -307,8 +307,14 @@ void GUIManager::click_UnPause() {
     if (MusicManager* m = MusicManager::Instance(w)) m->resumeMusicBG();
     BadLogic::of(w).pause = false;
     w.time().setTimeScale(normalTimeScale());
-    if (!flags(w).TwoPlayerSolo)
+    if (!flags(w).TwoPlayerSolo) {
         if (PauseGameScript* p = pauseGameScript.get()) p->gameObject().setActive(false);
+    } else if (SoloModeManager* s = SoloModeManager::Instance(w)) {
+        // Whichever way the versus match resumes (its resume button or the
+        // back key), its pause panel goes and the second player's controls
+        // come back.
+        s->onResumed();
+    }
     showPlayGroup(true);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "fighter/PlayerMovement.h"
+#include "match/BoosterManager.h"
 #include "match/EnemiesManager.h"
 #include "match/GUIScreenSpace.h"
 #include "match/LoadInfoMission.h"
@@ -99,12 +100,11 @@ void MissionManager::checkMissionCompleted(bool win) {
         if (a && win) storeMet('A');
     }
 
-    // No booster was activated in this match: the health booster marks
-    // useHealth, the strength booster raises boosterStengh.
+    // No booster was activated in this match.
     if (bCur) {
         b = true;
     } else {
-        b = !(logic.useHealth || logic.boosterStengh);
+        b = !BoosterManager::UsedSkill(world());
         if (b && win) storeMet('B');
     }
 

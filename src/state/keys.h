@@ -77,6 +77,10 @@ inline std::string story(int story) { return "story-" + std::to_string(story); }
 namespace scene {
 // Build index 0.
 inline constexpr std::string_view Menu = "Start";
+// The endless arena and the two-player versus arena (one-level modes of
+// their own name, started by name: StartScene, levelstart::selectScene).
+inline constexpr std::string_view Endless = "Endless";
+inline constexpr std::string_view Versus = "Versus";
 // The scene of level `level` of `mode`: "Classic_10".
 inline std::string level(std::string_view mode, int level) {
     return std::string(mode) + "_" + std::to_string(level);

@@ -1,0 +1,5 @@
+#include "menu/AddCoins.h"
+
+#include "platform/data/registry.h"
+
+VX_COMPONENT(AddCoins) {}
