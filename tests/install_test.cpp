@@ -17,6 +17,7 @@
 #include "platform/data/scenes.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/version_label.h"
+#include "support/program.h"
 #include "support/scratch.h"
 
 namespace fs = std::filesystem;
@@ -64,14 +65,9 @@ TEST(AssetDir, FoundBesideTheBinaryOrInTheBuildTreeOnly) {
 }
 
 std::string programOutput(const std::string& args) {
-    const std::string cmd = std::string(VORLIX_BINARY) + " " + args + " 2>&1";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    EXPECT_EQ(pclose(p), 0) << cmd;
-    return out;
+    const testsupport::ProgramRun r = testsupport::runProgram(args, "2>&1");
+    EXPECT_EQ(r.status, 0) << args;
+    return r.out;
 }
 
 TEST(Version, ProgramPrintsTheProjectVersion) {

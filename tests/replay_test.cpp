@@ -28,6 +28,7 @@
 #include "platform/prefs/prefs.h"
 #include "state/BadLogic.h"
 #include "state/CurrencyManager.h"
+#include "support/program.h"
 #include "support/scratch.h"
 
 namespace {
@@ -44,15 +45,9 @@ std::string readAll(const std::filesystem::path& file) {
 
 // Runs the program; returns its output and sets `status` to its exit code.
 std::string program(const std::string& args, int& status) {
-    const std::string cmd = std::string(VORLIX_BINARY) + " " + args + " 2>/dev/null";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    int rc = pclose(p);
-    status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return out;
+    testsupport::ProgramRun r = testsupport::runProgram(args);
+    status = r.status;
+    return r.out;
 }
 
 // The "hash=" value of the first output line that starts with `prefix`.

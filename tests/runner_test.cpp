@@ -11,19 +11,15 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/prefs/prefs.h"
+#include "support/program.h"
 #include "support/scratch.h"
 
 namespace {
 
 std::string output(const std::string& args) {
-    const std::string cmd = std::string(VORLIX_BINARY) + " " + args + " 2>/dev/null";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    EXPECT_EQ(pclose(p), 0) << cmd;
-    return out;
+    const testsupport::ProgramRun r = testsupport::runProgram(args);
+    EXPECT_EQ(r.status, 0) << args;
+    return r.out;
 }
 
 std::string readAll(const std::filesystem::path& file) {
@@ -112,13 +108,9 @@ struct Ran {
 
 Ran ran(const std::string& args, const std::filesystem::path& errFile) {
     Ran r;
-    const std::string cmd = std::string(VORLIX_BINARY) + " " + args + " 2>" + errFile.string();
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const testsupport::ProgramRun run = testsupport::runProgram(args, "2>" + errFile.string());
+    r.status = run.status;
+    r.out = run.out;
     r.err = readAll(errFile);
     return r;
 }
