@@ -187,6 +187,7 @@ int runBrowser(const Options& o) {
     if (!render.openWindow(ws)) return 1;
     run->events = std::make_unique<vx::SdlInput>(world.service<vx::Input>(), render);
     attachDebugOverlay(world);
+    installAds(o, world);
     render.debugOverlayEnabled = o.debugPhysics;
     if (!loadFirstScene(world, o.scene, run->result.scene)) return 1;
     run->clock = o.headless ? std::unique_ptr<vx::Clock>(std::make_unique<vx::VirtualClock>())

@@ -68,6 +68,7 @@ RunResult playScene(const Options& o, vx::World& world, vx::VirtualClock& clock)
 int runSceneChain(const Options& o) {
     vx::World world(worldOptions(o, o.seed, true));
     attachDebugOverlay(world);
+    installAds(o, world);
     auto& render = world.service<vx::RenderService>();
     applyScreenSize(o, world);
     if (o.stats && !render.openOffscreen(render.screenWidth(), render.screenHeight())) return 1;

@@ -2,6 +2,8 @@
 // screenshots asked for by the game, and the game's request to quit.
 #include "app/loops.h"
 
+#include "platform/ads/ads.h"
+#include "platform/ads/sim_network.h"
 #include "platform/core/world.h"
 #include "platform/device/device.h"
 #include "platform/physics/physics.h"
@@ -40,6 +42,12 @@ void attachDebugOverlay(vx::World& world) {
             }
         }
     });
+}
+
+void installAds(const Options& o, vx::World& world) {
+    if (o.ads != "sim") return;
+    auto settings = vx::SimAdNetwork::settingsFrom(world.settings("ads.json"));
+    world.service<vx::AdsService>().useNetwork(std::make_unique<vx::SimAdNetwork>(world, std::move(settings)));
 }
 
 void applyScreenSize(const Options& o, vx::World& world) {

@@ -69,6 +69,7 @@ RunResult runHeadless(const Options& o, const std::string& scene, std::uint64_t 
     RunResult r;
     auto& render = world.service<vx::RenderService>();
     attachDebugOverlay(world);
+    installAds(o, world);
     applyScreenSize(o, world);
     render.debugOverlayEnabled = o.debugPhysics;
     // --stats draws every frame (offscreen), so that the draw has figures too.

@@ -61,6 +61,9 @@ void recordFrameTime(const Options& o, vx::World& world, std::chrono::steady_clo
 // Headless: the screen size of --size (what canvases and cameras lay out
 // for, and what pictures are drawn at).
 void applyScreenSize(const Options& o, vx::World& world);
+// Puts the ads network of --ads behind the world's ads service (none: the
+// service's default).
+void installAds(const Options& o, vx::World& world);
 // Lets the renderer draw the physics debug view (while its overlay is on).
 void attachDebugOverlay(vx::World& world);
 // Makes sure the world's current frame is drawn: headless runs draw nothing

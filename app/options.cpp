@@ -29,6 +29,9 @@ const char* usage() {
            "                      and of the draw at exit (headless runs then draw every frame)\n"
            "  --scene-chain N     headless: play the build list in order N times over in one\n"
            "                      world, each scene loading the next when it ends\n"
+           "  --ads none|sim      the ads network: none (the default; no ads at all) or sim, a\n"
+           "                      simulated network (banner strip, full-screen ad cards with a\n"
+           "                      countdown; settings and test placement ids in assets/ads.json)\n"
            "  --write-schema PATH write the JSON Schema of scene files and exit\n"
            "  --version           print the version and exit\n"
            "  --record FILE       record the run (input and time step of every frame) to FILE\n"
@@ -78,6 +81,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--replay") { if (!value(o.replay)) return std::nullopt; }
         else if (a == "--replay-anyway") o.replayAnyway = true;
         else if (a == "--keep-failed") { if (!value(o.keepFailed)) return std::nullopt; }
+        else if (a == "--ads") {
+            if (!value(o.ads)) return std::nullopt;
+            if (o.ads != "none" && o.ads != "sim") return error = "--ads takes none or sim", std::nullopt;
+        }
         else if (a == "--frames") {
             long n = 0;
             if (!value(v)) return std::nullopt;
@@ -120,6 +127,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
     }
     if (!checkRecordOptions(o, args, error)) return std::nullopt;
+    // A record holds no ads network: its replay would play another game.
+    if (o.ads != "none" && (!o.record.empty() || !o.replay.empty() || !o.keepFailed.empty())) {
+        error = "--ads sim cannot be recorded or replayed (records are made without ads)";
+        return std::nullopt;
+    }
     return o;
 }
 

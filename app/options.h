@@ -40,6 +40,9 @@ struct Options {
     // size canvases lay out for and pictures are drawn at. 0: the default.
     int width = 0;
     int height = 0;
+    // The ads network behind the SDK boundary: "none" (every kind off) or
+    // "sim" (the simulated network, platform/ads/sim_network.h).
+    std::string ads = "none";
 };
 
 // The checks of --record, --replay and --keep-failed against the other

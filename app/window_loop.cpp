@@ -27,6 +27,7 @@ RunResult runWindow(const Options& o, const std::string& scene, std::uint64_t se
     auto& input = world.service<vx::Input>();
     vx::SdlInput events(input, render);
     attachDebugOverlay(world);
+    installAds(o, world);
     render.debugOverlayEnabled = o.debugPhysics;
     if (setup) setup(world);
     RunRecording recording(o, world, scene, seed);

@@ -1,5 +1,6 @@
 #include "match/GUIScreenSpace.h"
 
+#include "ads/AdController.h"
 #include "fx/SlowMotionScript.h"
 #include "match/CountdownReadyEffect.h"
 #include "match/GUIManager.h"
@@ -92,6 +93,8 @@ void GUIScreenSpace::onUpdate() {
     timer += world().time().deltaTime();
     setTextTime(static_cast<int>(timer));
 }
+
+void GUIScreenSpace::onDisable() { AdController::ShowInterstitial(world()); }
 
 VX_COMPONENT(GUIScreenSpace) {
     t.field("txtTime", &GUIScreenSpace::txtTime);

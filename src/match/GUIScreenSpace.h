@@ -94,6 +94,9 @@ public:
     void onCreate() override;
     void onStart() override;
     void onUpdate() override;
+    // The HUD goes away (hidden, or its level unloads): the interstitial
+    // window opens (AdController::ShowInterstitial).
+    void onDisable() override;
 
 private:
     vx::Task delayCountdown();

@@ -1,5 +1,7 @@
 #include "menu/Confirmation.h"
 
+#include "ads/AdController.h"
+
 #include "platform/audio/audio_source.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
@@ -109,7 +111,10 @@ void Confirmation::loading_video() {
 
 void Confirmation::videoStarted() {
     hideLoading();
-    state() = previous_state;
+    // Only a wait has a state to give back: a video that was ready at the
+    // request never entered it, and previous_state is then some older
+    // dialog's.
+    if (state() == GameState::loadingVideo) state() = previous_state;
 }
 
 void Confirmation::videofailed() {
@@ -127,9 +132,18 @@ void Confirmation::videoClosed() {
 }
 
 void Confirmation::CancelVideo() {
-    // The ad controller's wait is stopped by the ads work once it exists.
+    AdController::Cancel(world());
     hideLoading();
     state() = previous_state;
+}
+
+void Confirmation::dropVideoDialogs() {
+    hideLoading();
+    show(videoFailedDialog, false);
+    show(videoClosedDialog, false);
+    const GameState s = state();
+    if (s == GameState::loadingVideo || s == GameState::videoFailed || s == GameState::videoClosed)
+        state() = previous_state;
 }
 
 void Confirmation::CloseFailed() {

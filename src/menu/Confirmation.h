@@ -1,6 +1,6 @@
 // The game's one modal dialog component, kept across scene loads: a yes/no
 // question, the not-enough-coins alert, the three dialogs of the
-// rewarded-video flow (waiting, failed, closed; the ads work drives them),
+// rewarded-video flow (waiting, failed, closed; AdController drives them),
 // the rating dialog, and the interface tap sound.
 //
 // Every dialog saves the screen state (StartManager::gameState) when it
@@ -77,6 +77,9 @@ public:
     void CancelVideo();
     void CloseFailed();
     void CloseCancelded();
+    // A scene load: hides the three video dialogs; a video dialog state the
+    // new scene did not replace goes back to the state under it.
+    void dropVideoDialogs();
 
     // The store page of this app (from `page`, as storePage is written).
     std::string storeUrl() const { return storeUrlFor(storePage); }

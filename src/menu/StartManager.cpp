@@ -1,5 +1,7 @@
 #include "menu/StartManager.h"
 
+#include "ads/AdController.h"
+
 #include "fx/EffectFadeCamera.h"
 #include "match/FadeScript.h"
 #include "match/MusicAndSoundMan.h"
@@ -94,8 +96,13 @@ void StartManager::onCreate() {
     if (firstTimePlayGame) writeFirstRunDefaults(w);
 }
 
+void StartManager::onEnable() { AdController::ShowBanner(world()); }
+
+void StartManager::onDisable() { AdController::HideBanner(world()); }
+
 void StartManager::onStart() {
     vx::World& w = world();
+    AdController::ShowBanner(w);
     show(GUIBoosters, false);
     show(GUIComingSoon, false);
     show(GUIExit, false);

@@ -132,8 +132,12 @@ public:
     static void writeFirstRunDefaults(vx::World& world);
 
     void onCreate() override;
+    // Started and enabled: the menu wants the ad banner (AdController::ShowBanner);
+    // disabled (also when the menu scene goes): it no longer does.
+    void onEnable() override;
     void onStart() override;
     void onUpdate() override;
+    void onDisable() override;
 
 private:
     void fadeIn(float duration);

@@ -1,0 +1,366 @@
+#include "ads/AdController.h"
+
+#include "menu/Confirmation.h"
+#include "menu/StartManager.h"
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
+
+namespace {
+
+bool enabledId(const std::string& id) { return id.size() >= vx::AdsService::kMinPlacementLength; }
+
+}  // namespace
+
+AdController::Shared& AdController::shared(vx::World& world) { return world.state<Shared>(); }
+
+vx::AdsService& AdController::sdk() { return world().service<vx::AdsService>(); }
+
+bool AdController::isMe() { return me(world()) == this && !isDestroying(); }
+
+// --- Creation ----------------------------------------------------------------------
+
+void AdController::onCreate() {
+    vx::World& w = world();
+    AdController* previous = me(w);
+    setInstance(w, this);
+    if (previous && previous != this) previous->retire();
+    Shared& s = shared(w);
+    if (!s.sceneHook) {
+        s.sceneHook = true;
+        vx::World* wp = &w;
+        w.sceneLoaded.push_back([wp](const std::string&) { onSceneLoaded(*wp); });
+    }
+    vx::AdsService& ads = sdk();
+    if (!ads.isInitialized()) ads.initialize();
+    bannerId = ads.placementId(vx::AdKind::Banner);
+    interstitialId = ads.placementId(vx::AdKind::Interstitial);
+    rewardedId = ads.placementId(vx::AdKind::Rewarded);
+    dobanner = enabledId(bannerId);
+    doreward = enabledId(rewardedId);
+    dofull = enabledId(interstitialId);
+    if (doreward) LoadRewardedVideo();
+    if (dobanner) LoadBanner();
+    if (dofull) LoadInterstitial();
+    w.dontDestroyOnLoad(&gameObject());
+}
+
+void AdController::disposeAll() {
+    vx::AdsService* ads = world().findService<vx::AdsService>();
+    for (vx::AdHandle* h : {&adView, &interstitialAd, &rewardedVideoAd}) {
+        if (ads && *h) ads->dispose(*h);
+        *h = 0;
+    }
+}
+
+void AdController::retire() {
+    // The newer controller takes over: the ads this one made go with it, and
+    // the shared flags that described them would keep the newer one from
+    // loading its own (a "loading" flag with no load behind it never clears).
+    disposeAll();
+    stopAllTasks();
+    bannerRetry_ = interstitialRetry_ = 0;
+    Shared& s = shared(world());
+    s.banner_ready = s.showing_banner = s.loading_banner = false;
+    s.interstitial_redy = s.loading_interstistial = false;
+    s.reward_video_ready = s.loading_reward_video = false;
+    _videoTimer = video_succed_time = video_reload_time = 0;
+    OnComplete = nullptr;
+    world().destroy(&gameObject());
+}
+
+void AdController::onDestroy() {
+    disposeAll();
+    if (me(world()) == this) {
+        Shared& s = shared(world());
+        s.banner_ready = s.showing_banner = s.loading_banner = false;
+        s.interstitial_redy = s.loading_interstistial = false;
+        s.reward_video_ready = s.loading_reward_video = false;
+    }
+}
+
+void AdController::onSceneLoaded(vx::World& world) {
+    // A wait or a video dialog does not outlive its scene: the new scene has
+    // set its own screen state, and a dialog state left over from the old
+    // one would hold the new scene's back key and flow (a frozen match
+    // waits for a state that never comes).
+    if (AdController* c = me(world)) {
+        c->_videoTimer = 0;
+        c->video_succed_time = 0;
+        c->skip_once = false;
+    }
+    if (Confirmation* d = Confirmation::me(world)) d->dropVideoDialogs();
+}
+
+// --- Static operations -------------------------------------------------------------
+
+void AdController::ShowBanner(vx::World& world) { shared(world).allow_banner = true; }
+void AdController::HideBanner(vx::World& world) { shared(world).allow_banner = false; }
+void AdController::ShowInterstitial(vx::World& world) { shared(world)._interstitialTimer = kInterstitialWindow; }
+
+void AdController::Cancel(vx::World& world) {
+    if (AdController* c = me(world)) c->_videoTimer = 0;
+}
+
+bool AdController::rewardedVideosOn(vx::World& world) {
+    AdController* c = me(world);
+    return c && c->doreward;
+}
+
+void AdController::ShowRewardVideo(vx::World& world, std::function<void()> onComplete) {
+    AdController* c = me(world);
+    if (!c) return;
+    // With videos off nothing would ever count the wait down: the request
+    // would sit in the waiting state for good. It is dropped instead.
+    if (!c->doreward) return;
+    if (!shared(world).reward_video_ready)
+        if (Confirmation* d = Confirmation::me(world)) {
+            d->loading_video();
+            d->timer = kWaitingPanelDelay;
+        }
+    c->_videoTimer = kVideoWait;
+    c->OnComplete = std::move(onComplete);
+}
+
+// --- Every frame ---------------------------------------------------------------------
+
+void AdController::onUpdate() {
+    if (!isMe()) return;
+    if (dofull) interstitialCheck();
+    if (doreward) rewardedCheck();
+    if (dobanner) bannerCheck();
+}
+
+// --- Banner --------------------------------------------------------------------------
+
+void AdController::LoadBanner() {
+    Shared& s = shared(world());
+    if (s.loading_banner) return;
+    s.loading_banner = true;
+    vx::AdsService& ads = sdk();
+    if (adView) {
+        ads.dispose(adView);
+        s.banner_ready = false;
+    }
+    adView = ads.create(vx::AdKind::Banner, bannerId);
+    vx::Ref<AdController> self(this);
+    vx::AdCallbacks cb;
+    cb.loaded = [self] { if (AdController* c = self.get()) c->BannerLoaded(); };
+    cb.failed = [self](const std::string& e) { if (AdController* c = self.get()) c->OnFailedLoadBanner(e); };
+    ads.setCallbacks(adView, std::move(cb));
+    ads.load(adView);
+}
+
+void AdController::BannerLoaded() {
+    Shared& s = shared(world());
+    s.loading_banner = false;
+    s.banner_ready = true;
+}
+
+vx::Task AdController::retryBanner() {
+    co_await vx::waitSeconds(kBannerRetry);
+    bannerRetry_ = 0;
+    LoadBanner();
+}
+
+void AdController::OnFailedLoadBanner(const std::string&) {
+    Shared& s = shared(world());
+    s.loading_banner = false;
+    s.banner_ready = false;
+    if (!bannerRetry_) bannerRetry_ = startTask(retryBanner());
+}
+
+void AdController::bannerCheck() {
+    Shared& s = shared(world());
+    if (s.allow_banner) {
+        if (s.showing_banner) return;
+        if (!s.banner_ready) {
+            // A failed load is retried by its timer, not every frame.
+            if (!bannerRetry_) LoadBanner();
+            return;
+        }
+        s.showing_banner = true;
+        sdk().show(adView);
+    } else if (s.showing_banner) {
+        s.showing_banner = false;
+        s.banner_ready = false;
+        if (adView) sdk().dispose(adView);
+        adView = 0;
+    }
+}
+
+// --- Interstitial ------------------------------------------------------------------------
+
+void AdController::LoadInterstitial() {
+    Shared& s = shared(world());
+    if (s.loading_interstistial) return;
+    vx::AdsService& ads = sdk();
+    if (interstitialAd) ads.dispose(interstitialAd);
+    s.loading_interstistial = true;
+    interstitialAd = ads.create(vx::AdKind::Interstitial, interstitialId);
+    vx::Ref<AdController> self(this);
+    vx::AdCallbacks cb;
+    cb.loaded = [self] { if (AdController* c = self.get()) c->OnInterstitialLoad(); };
+    cb.failed = [self](const std::string& e) { if (AdController* c = self.get()) c->OnInterstitialFailed(e); };
+    cb.closed = [self] { if (AdController* c = self.get()) c->OnInterstitialClose(); };
+    cb.hostDestroyed = [self] { if (AdController* c = self.get()) c->OnInterstitialDestroyed(); };
+    ads.setCallbacks(interstitialAd, std::move(cb));
+    ads.load(interstitialAd);
+}
+
+vx::Task AdController::retryInterstitial() {
+    co_await vx::waitSeconds(kInterstitialRetry);
+    interstitialRetry_ = 0;
+    LoadInterstitial();
+}
+
+void AdController::OnInterstitialLoad() {
+    Shared& s = shared(world());
+    s.loading_interstistial = false;
+    s.interstitial_redy = true;
+}
+
+void AdController::OnInterstitialFailed(const std::string&) {
+    Shared& s = shared(world());
+    s.loading_interstistial = false;
+    s.interstitial_redy = false;
+    if (!interstitialRetry_) interstitialRetry_ = startTask(retryInterstitial());
+}
+
+void AdController::OnInterstitialClose() {
+    shared(world()).closed = true;
+    if (!interstitialRetry_) interstitialRetry_ = startTask(retryInterstitial());
+}
+
+void AdController::OnInterstitialDestroyed() {
+    Shared& s = shared(world());
+    if (!s.closed) {
+        s.loading_interstistial = false;
+        if (interstitialAd) sdk().dispose(interstitialAd);
+        interstitialAd = 0;
+        if (!interstitialRetry_) interstitialRetry_ = startTask(retryInterstitial());
+    }
+    s.closed = false;
+}
+
+void AdController::interstitialCheck() {
+    Shared& s = shared(world());
+    if (s._interstitialTimer <= 0) return;
+    s._interstitialTimer -= world().time().unscaledDeltaTime();
+    if (!s.interstitial_redy) return;
+    s._interstitialTimer = 0;
+    s.closed = false;
+    s.loading_interstistial = false;
+    s.interstitial_redy = false;
+    sdk().show(interstitialAd);
+}
+
+// --- Rewarded video ------------------------------------------------------------------------
+
+void AdController::LoadRewardedVideo() {
+    Shared& s = shared(world());
+    if (s.loading_reward_video) return;
+    vx::AdsService& ads = sdk();
+    if (rewardedVideoAd) ads.dispose(rewardedVideoAd);
+    s.loading_reward_video = true;
+    rewardedVideoAd = ads.create(vx::AdKind::Rewarded, rewardedId);
+    vx::Ref<AdController> self(this);
+    vx::AdCallbacks cb;
+    cb.loaded = [self] { if (AdController* c = self.get()) c->OnLoadRewardVideo(); };
+    cb.failed = [self](const std::string& e) { if (AdController* c = self.get()) c->OnFailedRewardVideo(e); };
+    cb.rewardGranted = [self] { if (AdController* c = self.get()) c->OnCompletedRewardVideo(); };
+    cb.rewardRefused = [self] { if (AdController* c = self.get()) c->OnCancelRewardVideo(); };
+    cb.closed = [self] { if (AdController* c = self.get()) c->OnCloseRewardVideo(); };
+    cb.hostDestroyed = [self] { if (AdController* c = self.get()) c->OnDestroyedRewardVideo(); };
+    ads.setCallbacks(rewardedVideoAd, std::move(cb));
+    ads.load(rewardedVideoAd);
+}
+
+void AdController::OnLoadRewardVideo() {
+    Shared& s = shared(world());
+    s.loading_reward_video = false;
+    s.reward_video_ready = true;
+}
+
+void AdController::OnFailedRewardVideo(const std::string&) {
+    Shared& s = shared(world());
+    if (_videoTimer > 0) {
+        _videoTimer = 0;
+        if (Confirmation* d = Confirmation::me(world())) d->videofailed();
+    }
+    s.loading_reward_video = false;
+    s.reward_video_ready = false;
+    video_reload_time = kVideoReload;
+}
+
+void AdController::OnCompletedRewardVideo() {
+    Shared& s = shared(world());
+    // Once per video: a refused one never pays, and a second "granted" for
+    // the same video (a network that repeats itself) pays nothing more.
+    if (s.is_canceled || s.is_completed) return;
+    video_succed_time = 0;
+    s.is_completed = true;
+    std::function<void()> pay = std::move(OnComplete);
+    OnComplete = nullptr;
+    if (pay) pay();
+    video_reload_time = kVideoReload;
+}
+
+void AdController::OnCancelRewardVideo() {
+    Shared& s = shared(world());
+    if (s.is_completed || s.is_canceled) return;
+    s.is_canceled = true;
+    video_reload_time = kVideoReload;
+    video_succed_time = 0;
+    if (Confirmation* d = Confirmation::me(world())) d->videoClosed();
+}
+
+void AdController::OnCloseRewardVideo() {
+    Shared& s = shared(world());
+    if (!s.is_canceled && !s.is_completed) {
+        video_succed_time = kLateResult;
+        skip_once = true;
+    }
+    video_reload_time = kVideoReload;
+}
+
+void AdController::OnDestroyedRewardVideo() { OnCloseRewardVideo(); }
+
+void AdController::rewardedCheck() {
+    Shared& s = shared(world());
+    const float dt = world().time().unscaledDeltaTime();
+    // 1. Waiting for a requested video.
+    if (_videoTimer > 0) {
+        _videoTimer -= dt;
+        if (s.reward_video_ready) {
+            _videoTimer = 0;
+            s.is_completed = false;
+            s.is_canceled = false;
+            video_succed_time = 0;
+            // A shown video is used up: the next request waits for the next load.
+            s.reward_video_ready = false;
+            if (Confirmation* d = Confirmation::me(world())) d->videoStarted();
+            sdk().show(rewardedVideoAd);
+        } else if (_videoTimer <= 0) {
+            if (Confirmation* d = Confirmation::me(world())) d->videofailed();
+        }
+    }
+    // 2. The next load.
+    if (video_reload_time > 0) {
+        video_reload_time -= dt;
+        if (video_reload_time <= 0) LoadRewardedVideo();
+    }
+    // 3. A late result after a close without one.
+    if (video_succed_time > 0) {
+        if (s.is_completed || s.is_canceled) {
+            video_succed_time = 0;
+        } else if (skip_once) {
+            skip_once = false;
+        } else {
+            video_succed_time -= dt;
+            if (video_succed_time <= 0)
+                if (Confirmation* d = Confirmation::me(world())) d->videoClosed();
+        }
+    }
+}
+
+VX_COMPONENT(AdController) {}

@@ -1,0 +1,48 @@
+#include "ads/MoreCoins.h"
+
+#include <string>
+
+#include "ads/AdController.h"
+#include "menu/Confirmation.h"
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
+#include "platform/ui/ui_event.h"
+#include "state/CurrencyManager.h"
+#include "state/ShowCoins.h"
+
+void MoreCoins::Add() {
+    if (!AdController::rewardedVideosOn(world())) return;
+    Confirmation* d = Confirmation::me(world());
+    if (!d) return;
+    vx::Ref<MoreCoins> self(this);
+    vx::World* w = &world();
+    d->Request(std::string(kMessage), [self, w] {
+        if (MoreCoins* m = self.get()) m->go();
+        else AdController::ShowRewardVideo(*w, [w] { reward(*w); });
+    });
+}
+
+void MoreCoins::go() {
+    vx::World* w = &world();
+    AdController::ShowRewardVideo(*w, [w] { reward(*w); });
+}
+
+int MoreCoins::reward(vx::World& world) {
+    const int amount = 10 * world.random().range(5, 11);
+    CurrencyManager::AddCoins(world, amount);
+    if (ShowCoins* pop = ShowCoins::me(world)) pop->SetTextCoin("+" + std::to_string(amount), true);
+    return amount;
+}
+
+void MoreCoins::refresh() {
+    vx::GameObject* o = offer.get();
+    if (!o || o == &gameObject()) return;
+    const bool on = AdController::rewardedVideosOn(world());
+    if (o->activeSelf() != on) o->setActive(on);
+}
+
+void MoreCoins::onStart() { refresh(); }
+void MoreCoins::onUpdate() { refresh(); }
+
+VX_COMPONENT(MoreCoins) { t.field("offer", &MoreCoins::offer); }
+VX_UI_METHOD(MoreCoins, Add);
