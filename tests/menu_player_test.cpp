@@ -2,7 +2,8 @@
 // them: claim the daily reward, open the mode list and page it, open Classic,
 // start level 1, win it, back to the level list with its stars and the coins
 // added, unlock a mode, change an option; then the next run of the program
-// (a new world on the same store) finds all of it kept.
+// (a new world on the same store) finds all of it kept. And a booster bought
+// in the menu's shop is there to spend in a level's pause panel.
 #include <gtest/gtest.h>
 
 #include "fighter/HealthScript.h"
@@ -117,6 +118,58 @@ TEST(Player, FirstSessionsThroughThePointerAreKept) {
     m.click("MenuCanvas/Home/Play");
     EXPECT_FALSE(m.shown(kModes + "View/Content/M1/Unlock"));
     EXPECT_GE(CurrencyManager::stars(m.w()), 1);
+}
+
+TEST(Player, BuysABoosterInTheMenuShopAndSpendsItInALevel) {
+    vxtest::ScratchDir store("player-shop");
+    vxtest::LogCapture log;
+    MenuWorld m({2026, 6, 1}, store.path);
+    m.click("Daily/Window/Card/Later");
+    m.seconds(0.5);
+    const int coins = CurrencyManager::coins(m.w());
+    const int owned = m.prefs().getInt("BOOSTER_HEALTH");  // a new player's gift
+
+    const std::string entry = "OverlayCanvas/Shop/BoosterShop/Card/Health/";
+    m.click("MenuCanvas/Home/Shop");
+    ASSERT_EQ(m.state(), GameState::boosters);
+    EXPECT_EQ(m.text(entry + "Count"), "X " + std::to_string(owned));
+    m.click(entry + "Buy");
+    ASSERT_EQ(m.state(), GameState::confirmation);
+    m.click("Dialogs/Question/Card/Yes");
+    EXPECT_EQ(m.state(), GameState::boosters) << "the dialog hands the shop back";
+    EXPECT_EQ(m.text(entry + "Count"), "X " + std::to_string(owned + 1));
+    EXPECT_EQ(CurrencyManager::coins(m.w()), coins - 100);
+    EXPECT_EQ(m.text("MenuCanvas/Coins/Value"), std::to_string(coins - 100));
+    EXPECT_EQ(m.text("Coins/Pop"), "Health +1");
+    m.click("OverlayCanvas/Shop/Close");
+    EXPECT_EQ(m.state(), GameState::home);
+
+    m.click("MenuCanvas/Home/Play");
+    m.click("MenuCanvas/Modes/View/Content/M0");
+    m.click(kL1);
+    m.seconds(0.7);
+    ASSERT_EQ(m.w().activeSceneName(), "Classic_1");
+    m.seconds(1);
+    ASSERT_TRUE(tapBound(m, "TutorialManager.NeverShowAgain"));
+    ASSERT_TRUE(tapBound(m, "PanelMission.clickStart"));
+    m.seconds(4.5);
+    ASSERT_EQ(m.state(), GameState::game_play);
+    HealthScript* player = nullptr;
+    for (vx::GameObject* p : m.w().findAllWithTag("Player"))
+        if (auto* h = p->getComponent<HealthScript>()) player = h;
+    ASSERT_NE(player, nullptr);
+    player->changeHealth(player->health / 2);
+    ASSERT_GT(player->dame, 0);
+
+    m.back();
+    ASSERT_EQ(m.state(), GameState::game_paused);
+    const std::string bar = "Match/GUI/Panels/PausePanel/BoosterBar/Health";
+    EXPECT_EQ(m.text(bar + "/Count"), std::to_string(owned + 1));
+    m.click(bar);
+    EXPECT_EQ(player->dame, 0) << "the health booster heals at once";
+    EXPECT_EQ(m.state(), GameState::game_play) << "a booster resumes the match";
+    EXPECT_EQ(m.prefs().getInt("BOOSTER_HEALTH"), owned);
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The booster shop in its fixture scene (assets/scenes/BoosterShop: the shop
-// template on a canvas with the coin pop-up): buying with enough and too few
+// template on a canvas with the coin pop-up and the game's dialogs): buying with enough and too few
 // coins, at 9 and at 10, declining, an absent count, the count read again
 // each time the shop opens, and the screen state the dialogs hand back.
 // Buttons are pressed through the pointer, as a player presses them.
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "menu/Item_Booster.h"
-#include "menu/ShopDialog.h"
+#include "menu/Confirmation.h"
 #include "menu/StartManager.h"
 #include "platform/core/world.h"
 #include "platform/data/scenes.h"
@@ -88,20 +88,20 @@ TEST(Shop, BuyingAHealthBooster) {
         EXPECT_TRUE(s.buy().isInteractable());
         s.press(kEntry + "Health/Buy");
         if (c.alert) {
-            EXPECT_TRUE(s.shown("Shop/BoosterShop/Dialog/Alert"));
-            EXPECT_FALSE(s.shown("Shop/BoosterShop/Dialog/Question"));
+            EXPECT_TRUE(s.shown("Dialogs/Alert"));
+            EXPECT_FALSE(s.shown("Dialogs/Question"));
             EXPECT_EQ(StartManager::gameState(s.w()), GameState::alert);
-            s.press("Shop/BoosterShop/Dialog/Alert/Card/OK");
+            s.press("Dialogs/Alert/Card/OK");
         } else {
-            ASSERT_TRUE(s.shown("Shop/BoosterShop/Dialog/Question"));
-            EXPECT_EQ(s.text("Shop/BoosterShop/Dialog/Question/Card/Message"),
+            ASSERT_TRUE(s.shown("Dialogs/Question"));
+            EXPECT_EQ(s.text("Dialogs/Question/Card/Message"),
                       "Do you want to use 100 coins to add this booster");
             EXPECT_EQ(StartManager::gameState(s.w()), GameState::confirmation);
-            s.press(c.accept ? "Shop/BoosterShop/Dialog/Question/Card/Yes"
-                             : "Shop/BoosterShop/Dialog/Question/Card/No");
+            s.press(c.accept ? "Dialogs/Question/Card/Yes"
+                             : "Dialogs/Question/Card/No");
         }
-        EXPECT_FALSE(s.shown("Shop/BoosterShop/Dialog/Alert"));
-        EXPECT_FALSE(s.shown("Shop/BoosterShop/Dialog/Question"));
+        EXPECT_FALSE(s.shown("Dialogs/Alert"));
+        EXPECT_FALSE(s.shown("Dialogs/Question"));
         EXPECT_EQ(StartManager::gameState(s.w()), GameState::boosters) << "the dialog hands the state back";
         EXPECT_EQ(s.prefs().getInt("BOOSTER_HEALTH"), c.ownedAfter);
         EXPECT_EQ(s.health().value, c.ownedAfter);
@@ -125,7 +125,7 @@ TEST(Shop, AtTenTheEntryIsClosedAndACountSpentElsewhereShowsWhenItOpensAgain) {
     EXPECT_FALSE(s.buy().isInteractable());
     EXPECT_FLOAT_EQ(s.alpha(), 0.3f);
     s.press(kEntry + "Health/Buy");
-    EXPECT_FALSE(s.shown("Shop/BoosterShop/Dialog/Question")) << "a disabled button asks nothing";
+    EXPECT_FALSE(s.shown("Dialogs/Question")) << "a disabled button asks nothing";
     EXPECT_EQ(s.prefs().getInt("BOOSTER_HEALTH"), 10);
     // A count above the shop's limit (the developer defaults) shows as it is.
     s.prefs().setInt("BOOSTER_KILL", 12);
@@ -141,10 +141,10 @@ TEST(Shop, AtTenTheEntryIsClosedAndACountSpentElsewhereShowsWhenItOpensAgain) {
     EXPECT_FALSE(s.find(kEntry + "Kill/Buy")->getComponent<vx::Button>()->isInteractable());
     // The back key closes the question as "no".
     s.press(kEntry + "Health/Buy");
-    ASSERT_TRUE(s.shown("Shop/BoosterShop/Dialog/Question"));
+    ASSERT_TRUE(s.shown("Dialogs/Question"));
     s.w().service<vx::Input>().pushKey(vx::Key::Escape, true);
     s.frames(1);
-    EXPECT_FALSE(s.shown("Shop/BoosterShop/Dialog/Question"));
+    EXPECT_FALSE(s.shown("Dialogs/Question"));
     EXPECT_EQ(s.prefs().getInt("BOOSTER_HEALTH"), 4);
     EXPECT_EQ(CurrencyManager::coins(s.w()), 5000);
     EXPECT_EQ(StartManager::gameState(s.w()), GameState::boosters);

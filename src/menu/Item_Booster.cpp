@@ -1,7 +1,7 @@
 #include "menu/Item_Booster.h"
 
 #include "menu/Booster_Item.h"
-#include "menu/ShopDialog.h"
+#include "menu/Confirmation.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
@@ -40,8 +40,8 @@ void Item_Booster::setValueText(int val) {
 bool Item_Booster::BuyCompleted(int coin) const { return price <= coin; }
 
 void Item_Booster::OnClickBuy() {
-    ShopDialog* dialog = ShopDialog::Instance(world());
-    // Without its dialog the shop sells nothing (the scene lacks a piece).
+    Confirmation* dialog = Confirmation::me(world());
+    // Without the game's dialog the shop sells nothing (the scene lacks a piece).
     if (!dialog) return;
     if (CurrencyManager::coins(world()) < price) {
         dialog->Alert();
