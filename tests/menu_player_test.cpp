@@ -21,23 +21,6 @@ using vxtest::MenuWorld;
 const std::string kModes = "MenuCanvas/Modes/";
 const std::string kL1 = "MenuCanvas/Levels/View/Content/Page1/L1";
 
-// A tap on the shown button bound to `method`.
-bool tapBound(MenuWorld& m, const std::string& method) {
-    m.seconds(0.3);
-    for (vx::Button* b : m.w().findObjectsOfType<vx::Button>()) {
-        if (!b->gameObject().activeInHierarchy() || !b->isInteractable()) continue;
-        for (const vx::UiBinding& binding : b->onClick.bindings)
-            if (binding.method == method) {
-                vx::Vec2 c[4];
-                b->gameObject().getComponent<vx::RectTransform>()->worldCorners(c);
-                m.w().service<vx::Input>().pushClick((c[0] + c[2]) * 0.5f);
-                m.frames(2);
-                return true;
-            }
-    }
-    return false;
-}
-
 TEST(Player, FirstSessionsThroughThePointerAreKept) {
     vxtest::ScratchDir store("player");
     int coinsAfterLevel = 0;
@@ -67,8 +50,8 @@ TEST(Player, FirstSessionsThroughThePointerAreKept) {
         m.seconds(0.7);
         ASSERT_EQ(m.w().activeSceneName(), "Classic_1");
         m.seconds(1);
-        ASSERT_TRUE(tapBound(m, "TutorialManager.NeverShowAgain"));
-        ASSERT_TRUE(tapBound(m, "PanelMission.clickStart"));
+        ASSERT_TRUE(m.tapBound("TutorialManager.NeverShowAgain"));
+        ASSERT_TRUE(m.tapBound("PanelMission.clickStart"));
         m.seconds(4.5);
         ASSERT_EQ(m.state(), GameState::game_play);
         for (vx::GameObject* e : m.w().findAllWithTag("Enemy"))
@@ -77,7 +60,7 @@ TEST(Player, FirstSessionsThroughThePointerAreKept) {
         ASSERT_EQ(m.state(), GameState::game_completed);
         coinsAfterLevel = CurrencyManager::coins(m.w());
         EXPECT_GT(coinsAfterLevel, 2050);
-        ASSERT_TRUE(tapBound(m, "GUIManager.click_ToLevels"));
+        ASSERT_TRUE(m.tapBound("GUIManager.click_ToLevels"));
         m.seconds(1);
         m.frames(2);
         ASSERT_EQ(m.w().activeSceneName(), "Start");
@@ -150,8 +133,8 @@ TEST(Player, BuysABoosterInTheMenuShopAndSpendsItInALevel) {
     m.seconds(0.7);
     ASSERT_EQ(m.w().activeSceneName(), "Classic_1");
     m.seconds(1);
-    ASSERT_TRUE(tapBound(m, "TutorialManager.NeverShowAgain"));
-    ASSERT_TRUE(tapBound(m, "PanelMission.clickStart"));
+    ASSERT_TRUE(m.tapBound("TutorialManager.NeverShowAgain"));
+    ASSERT_TRUE(m.tapBound("PanelMission.clickStart"));
     m.seconds(4.5);
     ASSERT_EQ(m.state(), GameState::game_play);
     HealthScript* player = nullptr;

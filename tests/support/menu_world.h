@@ -4,6 +4,7 @@
 // through the input a player uses.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/widgets.h"
 #include "scratch.h"
 
 namespace vxtest {
@@ -40,9 +42,10 @@ struct MenuWorld {
     std::filesystem::path dir;
     std::unique_ptr<vx::World> world;
 
-    // dev: the developer-mode build setting for this world.
+    // dev: the developer-mode build setting for this world; before: runs on
+    // the new world before the menu loads (services a run sets up first).
     explicit MenuWorld(vx::LocalDate today = {2026, 3, 10}, const std::filesystem::path& prefsDir = {},
-                       bool dev = false) {
+                       bool dev = false, const std::function<void(vx::World&)>& before = {}) {
         if (prefsDir.empty()) {
             own = std::make_unique<ScratchDir>("menu");
             dir = own->path;
@@ -54,6 +57,7 @@ struct MenuWorld {
         world = std::make_unique<vx::World>(o);
         StartManager::is_dev_mode(w()) = dev;
         w().service<vx::Device>().setDateOverride(today);
+        if (before) before(w());
         EXPECT_TRUE(vx::loadSceneNow(w(), "Start"));
         settle();
     }
@@ -84,9 +88,11 @@ struct MenuWorld {
     vx::Vec2 centre(const std::string& path) {
         vx::GameObject* o = w().find(path);
         EXPECT_NE(o, nullptr) << path;
-        if (!o) return {};
+        return o ? centre(*o) : vx::Vec2{};
+    }
+    static vx::Vec2 centre(vx::GameObject& o) {
         vx::Vec2 c[4];
-        o->getComponent<vx::RectTransform>()->worldCorners(c);
+        o.getComponent<vx::RectTransform>()->worldCorners(c);
         return (c[0] + c[2]) * 0.5f;
     }
     // A tap at the centre of the element, after any running fade.
@@ -108,6 +114,21 @@ struct MenuWorld {
         }
         in.pushPointer(vx::PointerSample::Phase::Up, from + by);
         frames(1);
+    }
+    // A tap on the active, interactable button bound to `method` (the first
+    // one found), for buttons whose path depends on the level; false if none.
+    bool tapBound(const std::string& method) {
+        seconds(0.3);
+        for (vx::Button* b : w().findObjectsOfType<vx::Button>()) {
+            if (!b->gameObject().activeInHierarchy() || !b->isInteractable()) continue;
+            for (const vx::UiBinding& binding : b->onClick.bindings)
+                if (binding.method == method) {
+                    w().service<vx::Input>().pushClick(centre(b->gameObject()));
+                    frames(2);
+                    return true;
+                }
+        }
+        return false;
     }
     void back() {
         w().service<vx::Input>().pushKey(vx::Key::Escape, true);
