@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -25,8 +26,9 @@ bool readNumber(const nlohmann::json& sim, const char* key, float& out, float lo
     auto it = sim.find(key);
     if (it == sim.end()) return true;
     if (!it->is_number() || it->get<double>() < lo || it->get<double>() > hi) {
-        log::error(std::string("ads.json: sim.") + key + " must be a number from " + std::to_string(lo) + " to " +
-                   std::to_string(hi));
+        std::ostringstream msg;
+        msg << "ads.json: sim." << key << " must be a number from " << lo << " to " << hi;
+        log::error(msg.str());
         return false;
     }
     out = it->get<float>();
