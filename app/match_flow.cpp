@@ -60,7 +60,7 @@ FlowPilot::Choice FlowPilot::choose() {
     for (TutorialManager* t : w.findObjectsOfType<TutorialManager>())
         if (shown(t)) return bound("TutorialManager.NeverShowAgain");
     if (GUIManager::congratulation(w)) return bound("Congratulation.Go");
-    if (GUIManager* gui = GUIManager::Instance(w)) {
+    if (GUIManager::Instance(w)) {
         const GameState state = StartManager::gameState(w);
         if (state == GameState::game_board) return bound("PanelMission.clickStart");
         if ((state == GameState::game_completed || state == GameState::game_over) && endPanelUp(w)) {

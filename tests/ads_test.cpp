@@ -123,8 +123,8 @@ TEST(Ads, RewardedVideoEndings) {
     const Case cases[] = {
         {"watched to the end", [](AdsMenu& a, vx::AdHandle) { a.sim->watchToEnd(); }, true, "", 0},
         {"skipped: refused", [](AdsMenu& a, vx::AdHandle) { a.sim->skip(); }, false, "Dialogs/VideoClosed", 0.05},
-        {"closed without a result", [](AdsMenu& a, vx::AdHandle) { a.sim->close(); }, false,
-         "Dialogs/VideoClosed", 2.0},
+        {"closed without a result", [](AdsMenu& a, vx::AdHandle) { a.sim->close(); }, false, "Dialogs/VideoClosed",
+         2.0},
         {"host gone without a result", [](AdsMenu& a, vx::AdHandle) { a.sim->hostGone(); }, false,
          "Dialogs/VideoClosed", 2.0},
         {"closed, the reward arrives 1 s late",
@@ -141,7 +141,8 @@ TEST(Ads, RewardedVideoEndings) {
              a.sim->watchToEnd();
          },
          true, "", 0},
-        {"refused, then granted", [](AdsMenu& a, vx::AdHandle ad) {
+        {"refused, then granted",
+         [](AdsMenu& a, vx::AdHandle ad) {
              a.ads().post(ad, AdEvent::RewardRefused);
              a.ads().post(ad, AdEvent::RewardGranted);
              a.sim->close();
@@ -199,9 +200,9 @@ TEST(Ads, WaitingForAVideoThatIsNotReady) {
         const char* name;
         // The first video's load ends this many seconds after the request.
         double loadEndsAfter;
-        bool fails;    // and fails
-        bool paused;   // the game at time scale 0
-        bool cancel;   // the waiting panel's CANCEL pressed
+        bool fails;   // and fails
+        bool paused;  // the game at time scale 0
+        bool cancel;  // the waiting panel's CANCEL pressed
         // Expected: the video shown, or the failed dialog, after this many seconds.
         bool shown;
         double outcomeAfter;
@@ -423,10 +424,7 @@ TEST(Ads, AVideoDialogLeftOpenDoesNotOutliveItsScene) {
     EXPECT_NE(a.state(), GameState::loadingVideo);
     EXPECT_NE(a.state(), GameState::videoFailed);
     // The level's own panels work: the match starts and runs.
-    ASSERT_TRUE(a.m.tapBound("TutorialManager.NeverShowAgain"));
-    ASSERT_TRUE(a.m.tapBound("PanelMission.clickStart"));
-    a.m.seconds(4.5);
-    EXPECT_EQ(a.state(), GameState::game_play);
+    ASSERT_TRUE(a.m.startMatch());
     EXPECT_GT(a.w().time().timeScale(), 0) << "not frozen";
 }
 

@@ -49,11 +49,7 @@ TEST(Player, FirstSessionsThroughThePointerAreKept) {
         m.click(kL1);
         m.seconds(0.7);
         ASSERT_EQ(m.w().activeSceneName(), "Classic_1");
-        m.seconds(1);
-        ASSERT_TRUE(m.tapBound("TutorialManager.NeverShowAgain"));
-        ASSERT_TRUE(m.tapBound("PanelMission.clickStart"));
-        m.seconds(4.5);
-        ASSERT_EQ(m.state(), GameState::game_play);
+        ASSERT_TRUE(m.startMatch());
         for (vx::GameObject* e : m.w().findAllWithTag("Enemy"))
             if (auto* h = e->getComponent<HealthScript>(); h && !h->deathed) h->changeHealth(h->health);
         m.seconds(6);
@@ -132,11 +128,7 @@ TEST(Player, BuysABoosterInTheMenuShopAndSpendsItInALevel) {
     m.click(kL1);
     m.seconds(0.7);
     ASSERT_EQ(m.w().activeSceneName(), "Classic_1");
-    m.seconds(1);
-    ASSERT_TRUE(m.tapBound("TutorialManager.NeverShowAgain"));
-    ASSERT_TRUE(m.tapBound("PanelMission.clickStart"));
-    m.seconds(4.5);
-    ASSERT_EQ(m.state(), GameState::game_play);
+    ASSERT_TRUE(m.startMatch());
     HealthScript* player = nullptr;
     for (vx::GameObject* p : m.w().findAllWithTag("Player"))
         if (auto* h = p->getComponent<HealthScript>()) player = h;

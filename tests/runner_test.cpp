@@ -87,7 +87,9 @@ TEST(Runner, AutoplayedLevelReportsTheGamesVerdictAndKeepsItAcrossRuns) {
         const int paid = field(line, "coins");
         const int stars = field(line, "stars");
         EXPECT_EQ(paid > 0, won) << line;
-        if (won) EXPECT_GT(stars, 0) << line;
+        if (won) {
+            EXPECT_GT(stars, 0) << line;
+        }
         coins += paid;
         // What the run paid and earned is in the store the next run reads;
         // the stars are the level's best so far.

@@ -130,6 +130,22 @@ void AdController::onUpdate() {
     if (dobanner) bannerCheck();
 }
 
+// --- SDK callbacks -------------------------------------------------------------------
+
+std::function<void()> AdController::reach(void (AdController::*handler)()) {
+    vx::Ref<AdController> self(this);
+    return [self, handler] {
+        if (AdController* c = self.get()) (c->*handler)();
+    };
+}
+
+std::function<void(const std::string&)> AdController::reach(void (AdController::*handler)(const std::string&)) {
+    vx::Ref<AdController> self(this);
+    return [self, handler](const std::string& error) {
+        if (AdController* c = self.get()) (c->*handler)(error);
+    };
+}
+
 // --- Banner --------------------------------------------------------------------------
 
 void AdController::LoadBanner() {
@@ -142,10 +158,9 @@ void AdController::LoadBanner() {
         s.banner_ready = false;
     }
     adView = ads.create(vx::AdKind::Banner, bannerId);
-    vx::Ref<AdController> self(this);
     vx::AdCallbacks cb;
-    cb.loaded = [self] { if (AdController* c = self.get()) c->BannerLoaded(); };
-    cb.failed = [self](const std::string& e) { if (AdController* c = self.get()) c->OnFailedLoadBanner(e); };
+    cb.loaded = reach(&AdController::BannerLoaded);
+    cb.failed = reach(&AdController::OnFailedLoadBanner);
     ads.setCallbacks(adView, std::move(cb));
     ads.load(adView);
 }
@@ -197,12 +212,11 @@ void AdController::LoadInterstitial() {
     if (interstitialAd) ads.dispose(interstitialAd);
     s.loading_interstistial = true;
     interstitialAd = ads.create(vx::AdKind::Interstitial, interstitialId);
-    vx::Ref<AdController> self(this);
     vx::AdCallbacks cb;
-    cb.loaded = [self] { if (AdController* c = self.get()) c->OnInterstitialLoad(); };
-    cb.failed = [self](const std::string& e) { if (AdController* c = self.get()) c->OnInterstitialFailed(e); };
-    cb.closed = [self] { if (AdController* c = self.get()) c->OnInterstitialClose(); };
-    cb.hostDestroyed = [self] { if (AdController* c = self.get()) c->OnInterstitialDestroyed(); };
+    cb.loaded = reach(&AdController::OnInterstitialLoad);
+    cb.failed = reach(&AdController::OnInterstitialFailed);
+    cb.closed = reach(&AdController::OnInterstitialClose);
+    cb.hostDestroyed = reach(&AdController::OnInterstitialDestroyed);
     ads.setCallbacks(interstitialAd, std::move(cb));
     ads.load(interstitialAd);
 }
@@ -263,14 +277,13 @@ void AdController::LoadRewardedVideo() {
     if (rewardedVideoAd) ads.dispose(rewardedVideoAd);
     s.loading_reward_video = true;
     rewardedVideoAd = ads.create(vx::AdKind::Rewarded, rewardedId);
-    vx::Ref<AdController> self(this);
     vx::AdCallbacks cb;
-    cb.loaded = [self] { if (AdController* c = self.get()) c->OnLoadRewardVideo(); };
-    cb.failed = [self](const std::string& e) { if (AdController* c = self.get()) c->OnFailedRewardVideo(e); };
-    cb.rewardGranted = [self] { if (AdController* c = self.get()) c->OnCompletedRewardVideo(); };
-    cb.rewardRefused = [self] { if (AdController* c = self.get()) c->OnCancelRewardVideo(); };
-    cb.closed = [self] { if (AdController* c = self.get()) c->OnCloseRewardVideo(); };
-    cb.hostDestroyed = [self] { if (AdController* c = self.get()) c->OnDestroyedRewardVideo(); };
+    cb.loaded = reach(&AdController::OnLoadRewardVideo);
+    cb.failed = reach(&AdController::OnFailedRewardVideo);
+    cb.rewardGranted = reach(&AdController::OnCompletedRewardVideo);
+    cb.rewardRefused = reach(&AdController::OnCancelRewardVideo);
+    cb.closed = reach(&AdController::OnCloseRewardVideo);
+    cb.hostDestroyed = reach(&AdController::OnDestroyedRewardVideo);
     ads.setCallbacks(rewardedVideoAd, std::move(cb));
     ads.load(rewardedVideoAd);
 }

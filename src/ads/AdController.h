@@ -50,13 +50,13 @@ public:
         bool loading_banner = false;     // a banner load is in progress
         bool interstitial_redy = false;  // an interstitial is loaded
         bool loading_interstistial = false;
-        bool closed = false;             // the last interstitial was closed normally
-        float _interstitialTimer = 0;    // real seconds left in which a loaded interstitial is shown
-        bool reward_video_ready = false; // a rewarded video is loaded and not shown yet
+        bool closed = false;              // the last interstitial was closed normally
+        float _interstitialTimer = 0;     // real seconds left in which a loaded interstitial is shown
+        bool reward_video_ready = false;  // a rewarded video is loaded and not shown yet
         bool loading_reward_video = false;
-        bool is_completed = false;       // the current video's reward was granted
-        bool is_canceled = false;        // the current video's reward was refused
-        bool sceneHook = false;          // the scene-load handler is installed
+        bool is_completed = false;  // the current video's reward was granted
+        bool is_canceled = false;   // the current video's reward was refused
+        bool sceneHook = false;     // the scene-load handler is installed
     };
     static Shared& shared(vx::World& world);
     static AdController* me(vx::World& world) { return Instance(world); }
@@ -141,6 +141,9 @@ private:
     void rewardedCheck();
     void bannerCheck();
     void retire();
+    // A callback that runs `handler` on this controller while it lives.
+    std::function<void()> reach(void (AdController::*handler)());
+    std::function<void(const std::string&)> reach(void (AdController::*handler)(const std::string&));
     void disposeAll();
     static void onSceneLoaded(vx::World& world);
     vx::Task retryBanner();

@@ -130,6 +130,14 @@ struct MenuWorld {
         }
         return false;
     }
+    // Through a level's first panels (the tutorial, the missions) and its
+    // countdown: true when the fight runs.
+    bool startMatch() {
+        seconds(1);
+        if (!tapBound("TutorialManager.NeverShowAgain") || !tapBound("PanelMission.clickStart")) return false;
+        seconds(4.5);
+        return state() == GameState::game_play;
+    }
     void back() {
         w().service<vx::Input>().pushKey(vx::Key::Escape, true);
         frames(1);

@@ -136,12 +136,24 @@ void AdsService::deliver(const Queued& q) {
     const AdCallbacks cb = it->second.callbacks;
     ++counts_.delivered;
     switch (q.event) {
-        case AdEvent::Loaded: if (cb.loaded) cb.loaded(); break;
-        case AdEvent::Failed: if (cb.failed) cb.failed(q.error); break;
-        case AdEvent::Closed: if (cb.closed) cb.closed(); break;
-        case AdEvent::RewardGranted: if (cb.rewardGranted) cb.rewardGranted(); break;
-        case AdEvent::RewardRefused: if (cb.rewardRefused) cb.rewardRefused(); break;
-        case AdEvent::HostDestroyed: if (cb.hostDestroyed) cb.hostDestroyed(); break;
+        case AdEvent::Loaded:
+            if (cb.loaded) cb.loaded();
+            break;
+        case AdEvent::Failed:
+            if (cb.failed) cb.failed(q.error);
+            break;
+        case AdEvent::Closed:
+            if (cb.closed) cb.closed();
+            break;
+        case AdEvent::RewardGranted:
+            if (cb.rewardGranted) cb.rewardGranted();
+            break;
+        case AdEvent::RewardRefused:
+            if (cb.rewardRefused) cb.rewardRefused();
+            break;
+        case AdEvent::HostDestroyed:
+            if (cb.hostDestroyed) cb.hostDestroyed();
+            break;
     }
 }
 

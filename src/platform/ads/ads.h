@@ -106,7 +106,9 @@ public:
     void useNetwork(std::unique_ptr<AdNetwork> network);
     AdNetwork& network() { return *network_; }
     template <class N>
-    N* networkAs() { return dynamic_cast<N*>(network_.get()); }
+    N* networkAs() {
+        return dynamic_cast<N*>(network_.get());
+    }
 
     // The build's placement id for `kind` (the CMake setting; "" when unset).
     static std::string_view buildPlacementId(AdKind kind);

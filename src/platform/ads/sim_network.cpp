@@ -227,8 +227,7 @@ void SimAdNetwork::buildScreen() {
     canvas->sortOrder = kSortOrder;
     root_.reset(root);
 
-    GameObject* strip =
-        element(w, "Banner", root, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kBannerHeight});
+    GameObject* strip = element(w, "Banner", root, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kBannerHeight});
     strip->addComponent<Image>()->color = {0.97f, 0.80f, 0.18f, 1};
     Text* bannerText = label(w, strip, "Label", "AD  -  simulated banner", 24, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     bannerText->color = {0.12f, 0.1f, 0.05f, 1};
@@ -239,8 +238,7 @@ void SimAdNetwork::buildScreen() {
     card->addComponent<Image>()->color = {0.07f, 0.09f, 0.16f, 0.97f};
     cardTitle_.reset(label(w, card, "Title", "", 44, {0.5f, 1}, {0.5f, 1}, {0, -90}, {1100, 70}));
     cardCountdown_.reset(label(w, card, "Countdown", "", 120, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {600, 160}));
-    label(w, card, "Hint", "Simulated ad network (--ads sim)", 24, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -90},
-          {1000, 40});
+    label(w, card, "Hint", "Simulated ad network (--ads sim)", 24, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -90}, {1000, 40});
     skipButton_.reset(button(w, card, "Skip", "SKIP", -260, {0.55f, 0.35f, 0.2f, 1}, [this] { skip(); }));
     button(w, card, "Close", "CLOSE", 0, {0.3f, 0.35f, 0.45f, 1}, [this] { close(); });
     button(w, card, "HostGone", "HOST GONE", 260, {0.45f, 0.2f, 0.25f, 1}, [this] { hostGone(); });
