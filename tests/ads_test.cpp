@@ -316,6 +316,19 @@ struct BareAds {
     AdController::Shared& shared() { return AdController::shared(*world); }
 };
 
+TEST(Ads, APlacementIdShorterThanSixCharactersSwitchesItsKindOff) {
+    SimAdNetwork::Settings s = simSettings();
+    s.placements = {"12345", "123456", ""};
+    BareAds b(s);
+    EXPECT_FALSE(b.c->dobanner);
+    EXPECT_TRUE(b.c->dofull);
+    EXPECT_FALSE(b.c->doreward);
+    EXPECT_EQ(b.world->service<vx::AdsService>().live(AdKind::Banner).size(), 0u);
+    EXPECT_EQ(b.world->service<vx::AdsService>().live(AdKind::Interstitial).size(), 1u);
+    EXPECT_EQ(b.world->service<vx::AdsService>().live(AdKind::Rewarded).size(), 0u);
+    EXPECT_FALSE(AdController::rewardedVideosOn(*b.world));
+}
+
 TEST(Ads, InterstitialWindowOfThreeSeconds) {
     struct Case {
         float loadSeconds;
