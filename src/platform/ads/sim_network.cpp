@@ -240,8 +240,8 @@ void SimAdNetwork::buildScreen() {
     cardCountdown_.reset(label(w, card, "Countdown", "", 120, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {600, 160}));
     label(w, card, "Hint", "Simulated ad network (--ads sim)", 24, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -90}, {1000, 40});
     skipButton_.reset(button(w, card, "Skip", "SKIP", -260, {0.55f, 0.35f, 0.2f, 1}, [this] { skip(); }));
-    button(w, card, "Close", "CLOSE", 0, {0.3f, 0.35f, 0.45f, 1}, [this] { close(); });
-    button(w, card, "HostGone", "HOST GONE", 260, {0.45f, 0.2f, 0.25f, 1}, [this] { hostGone(); });
+    closeButton_.reset(button(w, card, "Close", "CLOSE", 0, {0.3f, 0.35f, 0.45f, 1}, [this] { close(); }));
+    hostButton_.reset(button(w, card, "HostGone", "HOST GONE", 260, {0.45f, 0.2f, 0.25f, 1}, [this] { hostGone(); }));
     card_.reset(card);
 }
 
@@ -257,6 +257,11 @@ void SimAdNetwork::refreshScreen() {
     if (!fullScreen_) return;
     const bool video = ads_[fullScreen_].kind == AdKind::Rewarded;
     if (GameObject* s = skipButton_.get()) s->setActive(video);
+    // Without SKIP (an interstitial) the other two buttons sit centred.
+    const float step = video ? 260.0f : 130.0f;
+    if (GameObject* b = closeButton_.get())
+        b->getComponent<RectTransform>()->setAnchoredPosition({video ? 0 : -step, 60});
+    if (GameObject* b = hostButton_.get()) b->getComponent<RectTransform>()->setAnchoredPosition({step, 60});
     if (Text* t = cardTitle_.get()) t->text = video ? "REWARDED VIDEO" : "INTERSTITIAL AD";
     const int secs = static_cast<int>(std::ceil(std::max(0.0f, countdown_)));
     if (secs != shownSeconds_) {

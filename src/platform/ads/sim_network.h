@@ -112,7 +112,7 @@ private:
     AdHandle banner_ = 0;
     float countdown_ = 0;
     // The on-screen pieces.
-    Ref<GameObject> root_, bannerStrip_, card_, skipButton_;
+    Ref<GameObject> root_, bannerStrip_, card_, skipButton_, closeButton_, hostButton_;
     Ref<Text> cardTitle_, cardCountdown_;
     int shownSeconds_ = -1;
 };
