@@ -259,9 +259,13 @@ void SimAdNetwork::refreshScreen() {
     if (GameObject* s = skipButton_.get()) s->setActive(video);
     // Without SKIP (an interstitial) the other two buttons sit centred.
     const float step = video ? 260.0f : 130.0f;
-    if (GameObject* b = closeButton_.get())
-        b->getComponent<RectTransform>()->setAnchoredPosition({video ? 0 : -step, 60});
-    if (GameObject* b = hostButton_.get()) b->getComponent<RectTransform>()->setAnchoredPosition({step, 60});
+    auto place = [](const Ref<GameObject>& button, float x) {
+        // Null while the world tears the card down.
+        if (GameObject* b = button.get())
+            if (auto* rt = b->getComponent<RectTransform>()) rt->setAnchoredPosition({x, 60});
+    };
+    place(closeButton_, video ? 0 : -step);
+    place(hostButton_, step);
     if (Text* t = cardTitle_.get()) t->text = video ? "REWARDED VIDEO" : "INTERSTITIAL AD";
     const int secs = static_cast<int>(std::ceil(std::max(0.0f, countdown_)));
     if (secs != shownSeconds_) {
