@@ -81,13 +81,56 @@ function buttonAt(p, method) {
   return b ? b.at : null;
 }
 
+// Of the shown buttons bound to `method`, the one nearest the page's centre
+// (the mode carousel shows its centred card and the edges of the next ones).
+function centredButton(p, method) {
+  let best = null;
+  for (const b of p.buttons.filter(x => x.method === method)) {
+    const d = Math.hypot(b.at.x - 640, b.at.y - 360);
+    if (!best || d < best.d) best = { at: b.at, d };
+  }
+  return best ? best.at : null;
+}
+
+// Clicks the button bound to `method` until `reached` holds: the menu's
+// fade-in holds presses off for its first second, so a click may need to
+// come again, as a player would click again.
+async function clickUntil(page, method, reached, what) {
+  for (let i = 0; i < 15; ++i) {
+    const p = await probe(page);
+    if (reached(p)) return p;
+    const at = centredButton(p, method);
+    if (at) await page.mouse.click(at.x, at.y);
+    await sleep(700);
+  }
+  const p = await probe(page);
+  if (reached(p)) return p;
+  fail(`${what} (last probe ${JSON.stringify(p)})`);
+  return null;
+}
+
 async function shot(page, name) {
   const file = path.join(out, name);
   await page.screenshot({ path: file });
   console.log('web-check: screenshot ' + file);
 }
 
-// 1. A level with the autoplay on a fresh profile, on the virtual clock
+// 0. The first start of a fresh profile opens the menu, which writes the
+// first-run defaults (the starting coins among them); they are stored at once.
+async function firstRun(browser) {
+  const { page } = await open(browser, '', 'first-run');
+  const p = await until(page, q => q.scene === 'Start' && q.coins > 0, 20, 'the first start writes the starting coins');
+  await page.evaluate(() => new Promise(done => {
+    Module.onPrefsStored = done;
+    Module.ccall('vorlix_save', null, [], []);
+    Module.vorlixPersist();
+  }));
+  await page.close();
+  if (p) note(`first run: the menu starts the player with ${p.coins} coins`);
+  return p ? p.coins : null;
+}
+
+// 1. A level with the autoplay on the profile of step 0, on the virtual clock
 // (headless=1): the level plays as the desktop's headless run of the same
 // seed does, however fast this machine draws. The bot does not win every
 // seed; the seeds are tried in turn until a level has paid coins.
@@ -139,13 +182,14 @@ async function reloadAndPlay(browser, coins) {
   });
   if (!stored || stored.int !== coins) fail(`IndexedDB's prefs.json holds currency ${JSON.stringify(stored)}, not ${coins}`);
 
-  // Mouse: the title's play button.
-  const play = buttonAt(p, 'TitleScreen.clickPlay');
-  if (!play) return fail('the title shows no play button') || page.close();
-  await page.mouse.click(play.x, play.y);
-  p = await until(page, q => q.scene.startsWith('Classic_'), 10, 'a mouse click on play opens the level');
+  // Mouse: past the daily reward (LATER), PLAY, the centred mode card, a level.
+  const daily = 'DailyManager.clickBackDaily';
+  if (buttonAt(p, daily) && !(await clickUntil(page, daily, q => !buttonAt(q, daily), 'a click on LATER closes the daily reward'))) return page.close();
+  if (!(await clickUntil(page, 'StartManager.activeSelectMode', q => buttonAt(q, 'ButtonMode.OnClickButton'), 'a click on PLAY opens the mode list'))) return page.close();
+  if (!(await clickUntil(page, 'ButtonMode.OnClickButton', q => buttonAt(q, 'ButtonLevel.OnClickButton'), 'a click on the mode card opens its levels'))) return page.close();
+  p = await clickUntil(page, 'ButtonLevel.OnClickButton', q => q.scene.startsWith('Classic_'), 'a click on a level button opens the level');
   if (!p) return page.close();
-  note(`mouse: play opened ${p.scene}`);
+  note(`mouse: the menu's play, mode and level buttons opened ${p.scene}`);
 
   // Touch: a tap on the mission panel's start (the tutorial was dismissed for good in step 1).
   p = await until(page, q => buttonAt(q, 'PanelMission.clickStart'), 10, 'the mission panel shows its start button');
@@ -212,8 +256,9 @@ async function reloadAndPlay(browser, coins) {
   await page.close();
 }
 
-// 4. A broken save: set aside (and kept in IndexedDB), the game starts empty.
-async function brokenSave(browser) {
+// 4. A broken save: set aside (and kept in IndexedDB), the game starts empty
+// (so its menu writes the first-run defaults again: `startCoins`).
+async function brokenSave(browser, startCoins) {
   let { page } = await open(browser, '', 'broken');
   await page.evaluate(() => new Promise(done => {
     Module.FS.writeFile('/prefs/prefs.json', '{"version": 1, "values": {');
@@ -226,7 +271,7 @@ async function brokenSave(browser) {
   const errors = opened.lines.filter(l => /is unreadable/.test(l));
   if (errors.length !== 1) fail(`a broken save gives ${errors.length} error lines, not one`);
   const p = await probe(page);
-  if (p.coins !== 0) fail(`after a broken save the game starts with ${p.coins} coins, not an empty store`);
+  if (p.coins !== startCoins) fail(`after a broken save the game starts with ${p.coins} coins, not an empty store's ${startCoins}`);
   await sleep(1000);
   await page.close();
   // The file set aside was stored too: the next start finds it and no error.
@@ -276,10 +321,11 @@ async function brawl(browser) {
            '--autoplay-policy=user-gesture-required'],
   });
   try {
+    const startCoins = await firstRun(browser);
     const coins = await playLevel(browser);
     if (coins !== null) await reloadAndPlay(browser, coins);
     await brawl(browser);
-    await brokenSave(browser);
+    await brokenSave(browser, startCoins);
     const buildList = JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'assets', 'build.json'), 'utf8')).scenes;
     await everyScene(browser, buildList);
   } catch (e) {
