@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "support/scratch.h"
+#include "tools/prefs_saver.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -342,51 +343,12 @@ TEST_F(PrefsTest, FailedSaveReportsOnceAndLeavesTheOldFile) {
     EXPECT_EQ(errors_.size(), 1u);
 }
 
-// The payload spans several pages and changes length with the counter, so a
-// torn or mixed file cannot pass the check.
-std::string payloadFor(int counter) {
-    std::string unit = "<";
-    unit += std::to_string(counter);
-    unit += "|\"\\\n\xc3\xa9>";
-    const std::size_t length = 4000 + static_cast<std::size_t>(counter) * 7919 % 8000;
-    std::string s;
-    s.reserve(length + unit.size());
-    while (s.size() < length) s += unit;
-    return s;
-}
-
-// Saves one counter step after another until killed. Writes 'r' to `reportFd`
-// once the store is open, then 's' after every save that returned.
-[[noreturn]] void saveForever(const fs::path& dir, int reportFd, pid_t parent) {
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent) ::_exit(4);  // the parent went before the line above
-    vx::log::setSink({});
-    vx::Prefs prefs(dir);
-    int counter = prefs.getInt("counter");
-    const char ready = 'r';
-    if (::write(reportFd, &ready, 1) != 1) ::_exit(3);
-    // Only a guard against a child left behind: the parent kills it long before.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline) {
-        ++counter;
-        prefs.setInt("counter", counter);
-        prefs.setString("payload", payloadFor(counter));
-        if (!prefs.save()) ::_exit(2);
-        const char saved = 's';
-        if (::write(reportFd, &saved, 1) != 1) ::_exit(3);
-    }
-    ::_exit(0);
-}
-
-// One byte from `fd`, or 0 at the end of the pipe.
-char readByte(int fd) {
-    char c = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd, &c, 1);
-        if (n == 1) return c;
-        if (n == 0 || errno != EINTR) return 0;
-    }
-}
+// The saving child and its payload: tools/prefs_saver.h (the payload spans
+// several pages and changes length with the counter, so a torn or mixed file
+// cannot pass the check).
+using prefs_saver::payloadFor;
+using prefs_saver::readByte;
+using prefs_saver::saveForever;
 
 // A real process saving in a loop is killed at an arbitrary instant: after a
 // random number of saves it reported complete, plus a random delay, so the kill

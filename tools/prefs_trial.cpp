@@ -33,48 +33,15 @@
 
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
+#include "prefs_saver.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string payloadFor(int counter) {
-    std::string unit = "<" + std::to_string(counter) + "|\"\\\n\xc3\xa9>";
-    const std::size_t length = 4000 + static_cast<std::size_t>(counter) * 7919 % 8000;
-    std::string s;
-    s.reserve(length + unit.size());
-    while (s.size() < length) s += unit;
-    return s;
-}
-
-[[noreturn]] void saveForever(const fs::path& dir, int reportFd, pid_t parent) {
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent) ::_exit(4);
-    vx::log::setQuiet(true);
-    vx::Prefs prefs(dir);
-    int counter = prefs.getInt("counter");
-    const char ready = 'r';
-    if (::write(reportFd, &ready, 1) != 1) ::_exit(3);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline) {
-        ++counter;
-        prefs.setInt("counter", counter);
-        prefs.setString("payload", payloadFor(counter));
-        if (!prefs.save()) ::_exit(2);
-        const char saved = 's';
-        if (::write(reportFd, &saved, 1) != 1) ::_exit(3);
-    }
-    ::_exit(0);
-}
-
-char readByte(int fd) {
-    char c = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd, &c, 1);
-        if (n == 1) return c;
-        if (n == 0 || errno != EINTR) return 0;
-    }
-}
+using prefs_saver::payloadFor;
+using prefs_saver::readByte;
+using prefs_saver::saveForever;
 
 }  // namespace
 
