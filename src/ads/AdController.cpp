@@ -44,38 +44,35 @@ void AdController::onCreate() {
     w.dontDestroyOnLoad(&gameObject());
 }
 
-void AdController::disposeAll() {
+void AdController::dropAds() {
     vx::AdsService* ads = world().findService<vx::AdsService>();
     for (vx::AdHandle* h : {&adView, &interstitialAd, &rewardedVideoAd}) {
         if (ads && *h) ads->dispose(*h);
         *h = 0;
     }
-}
-
-void AdController::retire() {
-    // The newer controller takes over: the ads this one made go with it, and
-    // the shared flags that described them would keep the newer one from
-    // loading its own (a "loading" flag with no load behind it never clears).
-    disposeAll();
-    stopAllTasks();
-    bannerRetry_ = interstitialRetry_ = 0;
+    // The shared flags describe the ads just disposed of: left set, a
+    // "loading" flag with no load behind it would never clear and keep the
+    // next controller from loading its own.
     Shared& s = shared(world());
     s.banner_ready = s.showing_banner = s.loading_banner = false;
     s.interstitial_redy = s.loading_interstistial = false;
     s.reward_video_ready = s.loading_reward_video = false;
+}
+
+void AdController::retire() {
+    // The newer controller takes over; this one's ads, retries and waits end.
+    dropAds();
+    stopAllTasks();
+    bannerRetry_ = interstitialRetry_ = 0;
     _videoTimer = video_succed_time = video_reload_time = 0;
     OnComplete = nullptr;
     world().destroy(&gameObject());
 }
 
 void AdController::onDestroy() {
-    disposeAll();
-    if (me(world()) == this) {
-        Shared& s = shared(world());
-        s.banner_ready = s.showing_banner = s.loading_banner = false;
-        s.interstitial_redy = s.loading_interstistial = false;
-        s.reward_video_ready = s.loading_reward_video = false;
-    }
+    // A retired controller dropped its ads already (and the flags are the
+    // newer one's now).
+    if (me(world()) == this) dropAds();
 }
 
 void AdController::onSceneLoaded(vx::World& world) {

@@ -144,7 +144,8 @@ private:
     // A callback that runs `handler` on this controller while it lives.
     std::function<void()> reach(void (AdController::*handler)());
     std::function<void(const std::string&)> reach(void (AdController::*handler)(const std::string&));
-    void disposeAll();
+    // Disposes of this controller's ads and clears the shared flags about them.
+    void dropAds();
     static void onSceneLoaded(vx::World& world);
     vx::Task retryBanner();
     vx::Task retryInterstitial();
