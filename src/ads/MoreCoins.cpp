@@ -14,17 +14,17 @@ void MoreCoins::Add() {
     if (!AdController::rewardedVideosOn(world())) return;
     Confirmation* d = Confirmation::me(world());
     if (!d) return;
-    vx::Ref<MoreCoins> self(this);
     vx::World* w = &world();
-    d->Request(std::string(kMessage), [self, w] {
-        if (MoreCoins* m = self.get()) m->go();
-        else AdController::ShowRewardVideo(*w, [w] { reward(*w); });
-    });
+    // The question may outlive this button (its scene can go meanwhile): the
+    // request needs only the world.
+    d->Request(std::string(kMessage), [w] { requestVideo(*w); });
 }
 
-void MoreCoins::go() {
-    vx::World* w = &world();
-    AdController::ShowRewardVideo(*w, [w] { reward(*w); });
+void MoreCoins::go() { requestVideo(world()); }
+
+void MoreCoins::requestVideo(vx::World& world) {
+    vx::World* w = &world;
+    AdController::ShowRewardVideo(world, [w] { reward(*w); });
 }
 
 int MoreCoins::reward(vx::World& world) {

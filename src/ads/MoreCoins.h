@@ -32,6 +32,8 @@ public:
 
     void Add();
     void go();
+    // Asks the ad controller of `world` for a video that pays reward(world).
+    static void requestVideo(vx::World& world);
     // Pays one video's coins in `world`; returns the amount.
     static int reward(vx::World& world);
 
