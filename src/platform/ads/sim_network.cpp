@@ -162,39 +162,32 @@ void SimAdNetwork::disposed(AdHandle ad) {
     refreshScreen();
 }
 
-void SimAdNetwork::endCard() {
+bool SimAdNetwork::showingVideo() const {
+    auto it = ads_.find(fullScreen_);
+    return it != ads_.end() && it->second.kind == AdKind::Rewarded;
+}
+
+void SimAdNetwork::endCard(std::initializer_list<AdEvent> events) {
+    if (!fullScreen_) return;
+    for (AdEvent e : events) service_->post(fullScreen_, e);
     fullScreen_ = 0;
     countdown_ = 0;
     refreshScreen();
 }
 
 void SimAdNetwork::watchToEnd() {
-    if (!fullScreen_) return;
-    const AdHandle ad = fullScreen_;
-    if (ads_[ad].kind == AdKind::Rewarded) service_->post(ad, AdEvent::RewardGranted);
-    service_->post(ad, AdEvent::Closed);
-    endCard();
+    if (showingVideo()) endCard({AdEvent::RewardGranted, AdEvent::Closed});
+    else endCard({AdEvent::Closed});
 }
 
 void SimAdNetwork::skip() {
-    if (!fullScreen_) return;
-    const AdHandle ad = fullScreen_;
-    if (ads_[ad].kind == AdKind::Rewarded) service_->post(ad, AdEvent::RewardRefused);
-    service_->post(ad, AdEvent::Closed);
-    endCard();
+    if (showingVideo()) endCard({AdEvent::RewardRefused, AdEvent::Closed});
+    else endCard({AdEvent::Closed});
 }
 
-void SimAdNetwork::close() {
-    if (!fullScreen_) return;
-    service_->post(fullScreen_, AdEvent::Closed);
-    endCard();
-}
+void SimAdNetwork::close() { endCard({AdEvent::Closed}); }
 
-void SimAdNetwork::hostGone() {
-    if (!fullScreen_) return;
-    service_->post(fullScreen_, AdEvent::HostDestroyed);
-    endCard();
-}
+void SimAdNetwork::hostGone() { endCard({AdEvent::HostDestroyed}); }
 
 void SimAdNetwork::update(float realDelta) {
     for (auto& [h, a] : ads_) {
@@ -255,7 +248,7 @@ void SimAdNetwork::refreshScreen() {
     if (!card) return;
     card->setActive(fullScreen_ != 0);
     if (!fullScreen_) return;
-    const bool video = ads_[fullScreen_].kind == AdKind::Rewarded;
+    const bool video = showingVideo();
     if (GameObject* s = skipButton_.get()) s->setActive(video);
     // Without SKIP (an interstitial) the other two buttons sit centred.
     const float step = video ? 260.0f : 130.0f;

@@ -25,6 +25,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 
@@ -100,7 +101,11 @@ private:
         State state = State::Idle;
         float loadLeft = 0;
     };
-    void endCard();
+    // The full-screen ad on screen is a rewarded video.
+    bool showingVideo() const;
+    // Takes the card off the screen after posting `events` for its ad (none
+    // without a card).
+    void endCard(std::initializer_list<AdEvent> events);
     void buildScreen();
     void refreshScreen();
 
