@@ -214,15 +214,16 @@ TEST(Ads, WaitingForAVideoThatIsNotReady) {
         {"the load fails 1.5 s after the request", 1.5, true, false, false, false, 1.5},
         {"cancelled", 60, false, false, true, false, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        // The request lands when acceptOffer is done: the menu's set-up and
-        // two taps after the controller started the load.
+    // The request lands when acceptOffer is done: the menu's set-up and two
+    // taps after the controller started the load (the same on every run).
+    double requestAt = 0;
+    {
         AdsMenu probe;
         probe.acceptOffer();
-        const double requestAt = probe.w().time().realtimeSinceStartup();
-        probe.sim->watchToEnd();
-
+        requestAt = probe.w().time().realtimeSinceStartup();
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         SimAdNetwork::Settings s = simSettings();
         s.loadSeconds[2] = static_cast<float>(requestAt + c.loadEndsAfter);
         AdsMenu a(s);
