@@ -143,23 +143,25 @@ std::function<void(const std::string&)> AdController::reach(void (AdController::
     };
 }
 
+void AdController::loadNew(vx::AdKind kind, vx::AdHandle& ad, const std::string& placement, vx::AdCallbacks callbacks) {
+    vx::AdsService& ads = sdk();
+    if (ad) ads.dispose(ad);
+    ad = ads.create(kind, placement);
+    ads.setCallbacks(ad, std::move(callbacks));
+    ads.load(ad);
+}
+
 // --- Banner --------------------------------------------------------------------------
 
 void AdController::LoadBanner() {
     Shared& s = shared(world());
     if (s.loading_banner) return;
     s.loading_banner = true;
-    vx::AdsService& ads = sdk();
-    if (adView) {
-        ads.dispose(adView);
-        s.banner_ready = false;
-    }
-    adView = ads.create(vx::AdKind::Banner, bannerId);
+    if (adView) s.banner_ready = false;
     vx::AdCallbacks cb;
     cb.loaded = reach(&AdController::BannerLoaded);
     cb.failed = reach(&AdController::OnFailedLoadBanner);
-    ads.setCallbacks(adView, std::move(cb));
-    ads.load(adView);
+    loadNew(vx::AdKind::Banner, adView, bannerId, std::move(cb));
 }
 
 void AdController::BannerLoaded() {
@@ -205,17 +207,13 @@ void AdController::bannerCheck() {
 void AdController::LoadInterstitial() {
     Shared& s = shared(world());
     if (s.loading_interstistial) return;
-    vx::AdsService& ads = sdk();
-    if (interstitialAd) ads.dispose(interstitialAd);
     s.loading_interstistial = true;
-    interstitialAd = ads.create(vx::AdKind::Interstitial, interstitialId);
     vx::AdCallbacks cb;
     cb.loaded = reach(&AdController::OnInterstitialLoad);
     cb.failed = reach(&AdController::OnInterstitialFailed);
     cb.closed = reach(&AdController::OnInterstitialClose);
     cb.hostDestroyed = reach(&AdController::OnInterstitialDestroyed);
-    ads.setCallbacks(interstitialAd, std::move(cb));
-    ads.load(interstitialAd);
+    loadNew(vx::AdKind::Interstitial, interstitialAd, interstitialId, std::move(cb));
 }
 
 vx::Task AdController::retryInterstitial() {
@@ -270,10 +268,7 @@ void AdController::interstitialCheck() {
 void AdController::LoadRewardedVideo() {
     Shared& s = shared(world());
     if (s.loading_reward_video) return;
-    vx::AdsService& ads = sdk();
-    if (rewardedVideoAd) ads.dispose(rewardedVideoAd);
     s.loading_reward_video = true;
-    rewardedVideoAd = ads.create(vx::AdKind::Rewarded, rewardedId);
     vx::AdCallbacks cb;
     cb.loaded = reach(&AdController::OnLoadRewardVideo);
     cb.failed = reach(&AdController::OnFailedRewardVideo);
@@ -281,8 +276,7 @@ void AdController::LoadRewardedVideo() {
     cb.rewardRefused = reach(&AdController::OnCancelRewardVideo);
     cb.closed = reach(&AdController::OnCloseRewardVideo);
     cb.hostDestroyed = reach(&AdController::OnDestroyedRewardVideo);
-    ads.setCallbacks(rewardedVideoAd, std::move(cb));
-    ads.load(rewardedVideoAd);
+    loadNew(vx::AdKind::Rewarded, rewardedVideoAd, rewardedId, std::move(cb));
 }
 
 void AdController::OnLoadRewardVideo() {

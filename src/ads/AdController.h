@@ -141,6 +141,9 @@ private:
     void rewardedCheck();
     void bannerCheck();
     void retire();
+    // Disposes of `ad` (if any), creates its successor of `kind` for
+    // `placement` with `callbacks` and starts loading it.
+    void loadNew(vx::AdKind kind, vx::AdHandle& ad, const std::string& placement, vx::AdCallbacks callbacks);
     // A callback that runs `handler` on this controller while it lives.
     std::function<void()> reach(void (AdController::*handler)());
     std::function<void(const std::string&)> reach(void (AdController::*handler)(const std::string&));
