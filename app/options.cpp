@@ -51,7 +51,8 @@ bool parseNumber(const std::string& s, T& out) {
 }
 }  // namespace
 
-std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error,
+                                    std::vector<std::string>* ignored) {
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -117,6 +118,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--jobs") {
             if (!value(v)) return std::nullopt;
             if (!parseNumber(v, o.jobs) || o.jobs < 1) return error = "--jobs takes a number from 1", std::nullopt;
+        } else if (ignored) {
+            std::string skipped = a;
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) skipped += " " + args[++i];
+            ignored->push_back(std::move(skipped));
         } else {
             error = "unknown option " + a;
             return std::nullopt;

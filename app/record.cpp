@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <set>
 
@@ -19,9 +21,11 @@ const char* buildIdentity() { return VORLIX_BUILD_ID; }
 namespace {
 
 constexpr const char* kMagic = "vorlix-record";
-// Far beyond any session (a day at 60 frames a second is 5.2 million), small
-// enough that counts never overflow.
-constexpr long kMaxFrames = 1'000'000'000'000L;
+// Far beyond any session (a day at 60 frames a second is 5.2 million; this
+// is half a year), small enough that counts never overflow a long of 32 bits
+// (the browser build's).
+constexpr long kMaxFrames = 1'000'000'000L;
+static_assert(kMaxFrames <= std::numeric_limits<std::int32_t>::max() / 2);
 
 constexpr const char* kButtonNames[] = {"A",    "B",     "X",      "Y",        "Back",
                                         "Start", "DpadUp", "DpadDown", "DpadLeft", "DpadRight"};

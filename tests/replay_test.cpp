@@ -326,6 +326,7 @@ TEST(RecordFormat, BrokenRecordsGiveOneErrorLineNamingFileAndLineAndPlayNothing)
         {"gamepad slot", replaceLine(kGood, 9, "f dt 0.016 ga 5 0 1"), 9, "gamepad slot 5"},
         {"gamepad button", replaceLine(kGood, 9, "f dt 0.016 bd 0 Turbo"), 9, "unknown gamepad button"},
         {"zero frames", replaceLine(kGood, 10, "f 0"), 10, "out of range"},
+        {"more frames than a 32-bit count holds", replaceLine(kGood, 10, "f 3000000000"), 10, "out of range"},
         {"not a frame", replaceLine(kGood, 10, "frame 2"), 10, "expected a frame line"},
         {"count disagrees", replaceLine(kGood, 11, "end 4 0000000000000001"), 11, "counts 4 frames"},
         {"bad hash", replaceLine(kGood, 11, "end 3 xyz"), 11, "16 hex digits"},
