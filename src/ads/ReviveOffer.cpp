@@ -3,14 +3,14 @@
 #include "ads/AdController.h"
 #include "fighter/PlayerMovement.h"
 #include "match/GUIManager.h"
-#include "menu/StartManager.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
 #include "platform/ui/ui_event.h"
+#include "state/ScreenState.h"
 
 bool ReviveOffer::offered(vx::World& world) {
     if (!AdController::rewardedVideosOn(world)) return false;
-    if (!GUIManager::flags(world).EndlessMode || StartManager::gameState(world) != GameState::game_over) return false;
+    if (!GUIManager::flags(world).EndlessMode || screen::state(world) != GameState::game_over) return false;
     const PlayerMovement* player = PlayerMovement::Instance(world);
     return !player || !player->reviveRunning();
 }
