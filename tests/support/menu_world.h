@@ -40,8 +40,8 @@ inline void seedStore(const std::filesystem::path& dir, std::initializer_list<st
 
 // The shipped assets under another build list: a scratch folder of links to
 // every asset entry but build.json, and a build list of the shipped scenes
-// with `add` added and the scenes starting with `dropPrefix` left out (the
-// menu offers what the build list holds).
+// with `add` added (where missing) and the scenes starting with `dropPrefix`
+// left out (the menu offers what the build list holds).
 struct AssetsWithBuildList {
     ScratchDir dir{"assets"};
     AssetsWithBuildList(const std::vector<std::string>& add, const std::string& dropPrefix) {
@@ -62,7 +62,8 @@ struct AssetsWithBuildList {
         };
         for (const std::string& name : probe.buildList())
             if (dropPrefix.empty() || name.rfind(dropPrefix, 0) != 0) put(name);
-        for (const std::string& name : add) put(name);
+        for (const std::string& name : add)
+            if (probe.buildIndexOf(name) < 0 || (!dropPrefix.empty() && name.rfind(dropPrefix, 0) == 0)) put(name);
         dir.write("build.json", list + "]}");
     }
 };
