@@ -163,8 +163,8 @@ const LevelOutcome& LevelWatch::observe(vx::World& world) {
     outcome_.coins = CurrencyManager::coins(world) - coinsAtStart_;
     const RAMMode& mode = RAMMode::of(world);
     const int level = std::atoi(mode.nameLevel.c_str());
-    const int state = stored::levelState(world, keys::pref::level(mode.nameMode, level));
-    outcome_.stars = state >= 1 && state <= 3 ? state : 0;
+    const int held = stored::levelState(world, keys::pref::level(mode.nameMode, level));
+    outcome_.stars = held >= 1 && held <= 3 ? held : 0;
     return outcome_;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <string>
 
@@ -54,8 +55,10 @@ float gameSpeed(vx::World& world) {
     const float v = world.service<vx::PrefsService>().store().getFloat(keys::pref::GameSpeed, 0.0f);
     if (v == 0.0f || (v >= kMinGameSpeed && v <= kMaxGameSpeed)) return v;
     const float read = std::isnan(v) ? 1.0f : std::clamp(v, kMinGameSpeed, kMaxGameSpeed);
-    warnOnce(world, keys::pref::GameSpeed,
-             "holds " + std::to_string(v) + ", outside the game speed range; read as " + std::to_string(read));
+    char text[96];
+    std::snprintf(text, sizeof text, "holds %g, outside the game speed range %g..%g; read as %g", static_cast<double>(v),
+                  static_cast<double>(kMinGameSpeed), static_cast<double>(kMaxGameSpeed), static_cast<double>(read));
+    warnOnce(world, keys::pref::GameSpeed, text);
     return read;
 }
 
