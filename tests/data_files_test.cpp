@@ -33,7 +33,7 @@ TEST(DataFiles, SettingsNestedTooDeepOrHoldingHugeValuesGiveBoundedErrorLines) {
         {"input.json", R"({"axes": {"H": {"negative": [)" + deep(200000) + "]}}}", "unknown key an array of 1 value"},
         {"input.json", R"({"axes": {"H": {"negative": [")" + huge + R"("]}}})", "unknown key \"kkkk"},
         {"physics.json", R"({"ignore": [[)" + deep(200000) + ", 0]]}", "unknown layer an array of 1 value"},
-        {"physics.json", R"({"collide": [[")" + huge + R"(", 0]]}", "unknown layer \"kkk"},
+        {"physics.json", R"({"collide": [[")" + huge + R"(", 0]]})", "unknown layer \"kkk"},
         {"audio/synth.json", R"({"clips": {"hit": {"notes": [{"include": )" + deep(200000) + "}]}}}",
          "no one-off clip named an array of 1 value"},
         {"audio/synth.json", R"({"clips": {"hit": {"notes": [{"wave": ")" + huge + R"("}]}}})", "unknown wave \"kkk"},
