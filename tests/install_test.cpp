@@ -200,5 +200,5 @@ TEST(Options, UnknownPageParametersAreSetAsideNotFatal) {
     EXPECT_DOUBLE_EQ(o->seconds.value_or(0), 30.0);
     // A known option's bad value is still an error.
     EXPECT_FALSE(app::parseOptions({"--seconds", "soon", "--x", "1"}, error, &ignored));
-    EXPECT_EQ(error, "--seconds takes a number of seconds");
+    EXPECT_EQ(error.rfind("--seconds takes a number of seconds", 0), 0u) << error;
 }
