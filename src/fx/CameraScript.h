@@ -71,12 +71,13 @@ public:
     vx::Vec3 pos;
 
     // Stops framing every enemy whose framing node has instance id `id`.
-    void _RemoveTarger(int id);
+    // Virtual, with slowCam, so that a stand-in can take them.
+    virtual void _RemoveTarger(int id);
     // Switches to the smoothed style and, at the end of the frame, frames the
     // first `value` of `nodes` instead of the enemies framed so far.
     void addNewEnemies(int value, const std::vector<vx::GameObject*>& nodes);
     // Switches to the smoothed framing style.
-    void slowCam();
+    virtual void slowCam();
     // Whether `point` is in view of the main camera: strictly inside
     // viewport 0..0.7 on both axes (stores the viewport point in `pos`).
     bool check(vx::Vec3 point);

@@ -49,7 +49,8 @@ public:
 
     // A non-endless enemy died (at `pos`, not used): counts it, wins or asks
     // for the next wave enemy, and pays the kill reward.
-    void removeEnemy_(vx::Vec3 pos);
+    // Virtual so that a witness can note the call.
+    virtual void removeEnemy_(vx::Vec3 pos);
     // The win sequence: hides the pause button, shows the result title, and
     // 5 s of real time later calls GUIManager::OnCompleted. Started by
     // removeEnemy_ and by the wave spawner (startTask on the roster).
