@@ -14,9 +14,9 @@
 #include "fx/HitBMan.h"
 #include "fx/HitCircleBMan.h"
 #include "fx/SlowMotionScript.h"
+#include "fx/SoundManager.h"
 #include "match/EnemiesManager.h"
 #include "match/GUIScreenSpace.h"
-#include "match/SoundManager.h"
 #include "support/fighter_rig.h"
 #include "support/match_objects.h"
 

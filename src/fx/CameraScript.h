@@ -28,7 +28,7 @@
 #include "platform/core/scene_singleton.h"
 #include "platform/tasks/task.h"
 
-class EnemiesManager;
+class EnemyRoster;
 class OldTVScript;
 
 class CameraScript : public vx::Component, public vx::SceneSingleton<CameraScript> {
@@ -41,7 +41,7 @@ public:
     vx::Vec3 target;
     // The level's enemy roster (scene data); the framed enemies are its
     // enemies as set up.
-    vx::Ref<EnemiesManager> enemiesManager;
+    vx::Ref<EnemyRoster> enemiesManager;
     // One framing node per enemy; an entry reads empty once removed or once
     // its object is destroyed.
     std::vector<vx::Ref<vx::GameObject>> enemiesTrans;

@@ -87,7 +87,8 @@ public:
     // at once, held for 0.8 real seconds.
     virtual void _slowOnDeath();
     // The opening zoom-in (0.02 per `smooth` real seconds down to
-    // `ortgSizeNormal`) and the HUD's ready countdown: the match starts.
+    // `ortgSizeNormal`), reported as OpeningZoom (the HUD starts its ready
+    // countdown): the match starts.
     void startCamZoom();
     // Camera size back to 14 (pause, lose, level complete).
     void SetCamNormal();
