@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "fighter/EnemyMovement.h"
+#include "fighter/HeldWeapon.h"
 #include "fx/SkillTextManager.h"
-#include "platform/physics/joints.h"
 #include "platform/device/device.h"
+#include "platform/physics/joints.h"
 #include "platform/render/sprite_renderer.h"
 #include "support/fighter_rig.h"
-#include "weapons/HeldWeapon.h"
 #include "weapons/StickWeaponScript.h"
 
 using namespace fightertest;

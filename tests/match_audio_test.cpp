@@ -11,9 +11,9 @@
 #include <set>
 #include <string>
 
+#include "fx/SoundManager.h"
 #include "match/MusicAndSoundMan.h"
 #include "match/MusicManager.h"
-#include "match/SoundManager.h"
 #include "platform/audio/audio_service.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"

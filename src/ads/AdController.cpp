@@ -1,7 +1,6 @@
 #include "ads/AdController.h"
 
-#include "menu/Confirmation.h"
-#include "menu/StartManager.h"
+#include "ads/AdDialogs.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
 
@@ -85,7 +84,7 @@ void AdController::onSceneLoaded(vx::World& world) {
         c->video_succed_time = 0;
         c->skip_once = false;
     }
-    if (Confirmation* d = Confirmation::me(world)) d->dropVideoDialogs();
+    if (AdDialogs* d = AdDialogs::Instance(world)) d->dropVideoDialogs();
 }
 
 // --- Static operations -------------------------------------------------------------
@@ -110,10 +109,7 @@ void AdController::ShowRewardVideo(vx::World& world, std::function<void()> onCom
     // would sit in the waiting state for good. It is dropped instead.
     if (!c->doreward) return;
     if (!shared(world).reward_video_ready)
-        if (Confirmation* d = Confirmation::me(world)) {
-            d->loading_video();
-            d->timer = kWaitingPanelDelay;
-        }
+        if (AdDialogs* d = AdDialogs::Instance(world)) d->waitForVideo(kWaitingPanelDelay);
     c->_videoTimer = kVideoWait;
     c->OnComplete = std::move(onComplete);
 }
@@ -289,7 +285,7 @@ void AdController::OnFailedRewardVideo(const std::string&) {
     Shared& s = shared(world());
     if (_videoTimer > 0) {
         _videoTimer = 0;
-        if (Confirmation* d = Confirmation::me(world())) d->videofailed();
+        if (AdDialogs* d = AdDialogs::Instance(world())) d->videofailed();
     }
     s.loading_reward_video = false;
     s.reward_video_ready = false;
@@ -315,7 +311,7 @@ void AdController::OnCancelRewardVideo() {
     s.is_canceled = true;
     video_reload_time = kVideoReload;
     video_succed_time = 0;
-    if (Confirmation* d = Confirmation::me(world())) d->videoClosed();
+    if (AdDialogs* d = AdDialogs::Instance(world())) d->videoClosed();
 }
 
 void AdController::OnCloseRewardVideo() {
@@ -342,10 +338,10 @@ void AdController::rewardedCheck() {
             video_succed_time = 0;
             // A shown video is used up: the next request waits for the next load.
             s.reward_video_ready = false;
-            if (Confirmation* d = Confirmation::me(world())) d->videoStarted();
+            if (AdDialogs* d = AdDialogs::Instance(world())) d->videoStarted();
             sdk().show(rewardedVideoAd);
         } else if (_videoTimer <= 0) {
-            if (Confirmation* d = Confirmation::me(world())) d->videofailed();
+            if (AdDialogs* d = AdDialogs::Instance(world())) d->videofailed();
         }
     }
     // 2. The next load.
@@ -362,7 +358,7 @@ void AdController::rewardedCheck() {
         } else {
             video_succed_time -= dt;
             if (video_succed_time <= 0)
-                if (Confirmation* d = Confirmation::me(world())) d->videoClosed();
+                if (AdDialogs* d = AdDialogs::Instance(world())) d->videoClosed();
         }
     }
 }

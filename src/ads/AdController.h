@@ -22,9 +22,10 @@
 // ad this controller has disposed of, or for a retired controller, never
 // reaches these handlers.
 //
-// The waiting, video-failed and video-closed dialogs are Confirmation's
-// (its loading_video, videoStarted, videofailed, videoClosed); the coins offer
-// is MoreCoins. A scene load ends a running wait and closes a video dialog
+// The waiting, video-failed and video-closed dialogs are reached through
+// AdDialogs (ads/AdDialogs.h: waitForVideo, videoStarted, videofailed,
+// videoClosed), which the menu's Confirmation implements; the coins offer is
+// MoreCoins. A scene load ends a running wait and closes a video dialog
 // left open (the new scene has its own screen state).
 #pragma once
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ads/AdController.h"
-#include "menu/Confirmation.h"
+#include "ads/AdDialogs.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
 #include "platform/ui/ui_event.h"
@@ -12,7 +12,7 @@
 
 void MoreCoins::Add() {
     if (!AdController::rewardedVideosOn(world())) return;
-    Confirmation* d = Confirmation::me(world());
+    AdDialogs* d = AdDialogs::Instance(world());
     if (!d) return;
     vx::World* w = &world();
     // The question may outlive this button (its scene can go meanwhile): the

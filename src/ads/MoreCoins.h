@@ -2,7 +2,8 @@
 // and on a level's end panel) that asks whether to watch a rewarded video
 // for 50 to 100 coins.
 //
-// Add (the button): Confirmation's question with kMessage; on acceptance go:
+// Add (the button): the shared dialogs' question (AdDialogs::Request, the
+// menu's Confirmation) with kMessage; on acceptance go:
 // AdController::ShowRewardVideo with the reward step. Reward: 10 x a whole
 // number from 5 to 10 drawn from the world's random source (seeded from the
 // world's seed), added to the coins, and the coin pop-up shows "+" and the

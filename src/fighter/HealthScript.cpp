@@ -7,15 +7,6 @@
 #include "fighter/SetupScript.h"
 #include "fighter/SwapColorOnHit.h"
 #include "fighter/names.h"
-#include "fx/CameraScript.h"
-#include "fx/HitBMan.h"
-#include "fx/HitCircleBMan.h"
-#include "fx/SlowMotionScript.h"
-#include "match/EndlessModeManager.h"
-#include "match/EnemiesManager.h"
-#include "match/GUIManager.h"
-#include "match/GUIScreenSpace.h"
-#include "match/SoundManager.h"
 #include "platform/core/world.h"
 #include "platform/data/prefab.h"
 #include "platform/data/registry.h"
@@ -25,7 +16,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/sprite_renderer.h"
 #include "state/BadLogic.h"
-#include "state/MatchConductor.h"
+#include "state/FightReports.h"
 
 using vx::Vec3;
 
@@ -159,11 +150,7 @@ void HealthScript::resetDame() {
 
 void HealthScript::death() {
     if (deathed) return;
-    if (SoundManager* s = SoundManager::Instance(world())) s->playClip_Dead();
-    if (SlowMotionScript* s = SlowMotionScript::Instance(world())) {
-        s->_SlowOnHit();
-        s->_slowOnDeath();
-    }
+    fight::post(world(), fight::Death{&gameObject(), isPlayer});
     if (MovementScript* m = movement.get()) m->setEnabled(false);
 
     if (isPlayer) {
@@ -176,23 +163,22 @@ void HealthScript::death() {
         startTask(delay_getEnemy());
         world().destroy(&gameObject(), 2.0f);
     } else {
-        if (EnemiesManager* e = EnemiesManager::Instance(world())) e->removeEnemy_(transform().position());
+        fight::post(world(), fight::EnemyDown{transform().position()});
         world().destroy(&gameObject(), 4.0f);
     }
     startTask(_delay());
     deathed = true;
-    if (CameraScript* c = CameraScript::Instance(world()))
-        if (vx::GameObject* ct = centerTrans.get()) c->_RemoveTarger(ct->instanceId());
+    if (vx::GameObject* ct = centerTrans.get()) fight::post(world(), fight::FighterOut{ct->instanceId()});
 }
 
 vx::Task HealthScript::_delay() {
     if (AutoCheckOut* a = autoCheckOut.get()) a->_findParentHead();
     co_await vx::endOfFrame();
     Vec3 at = centerTrans ? centerTrans->transform().position() : transform().position();
-    if (HitCircleBMan* e = HitCircleBMan::Instance(world())) e->play(at);
+    fight::post(world(), fight::EffectAt{fight::Effect::DeathCircle, at});
     co_await vx::endOfFrame();
     at = centerTrans ? centerTrans->transform().position() : transform().position();
-    if (HitBMan* e = HitBMan::Instance(world())) e->play(at);
+    fight::post(world(), fight::EffectAt{fight::Effect::DeathBurst, at});
     co_await vx::endOfFrame();
     for (auto& j : fixedJoints)
         if (vx::FixedJoint* fj = j.get()) fj->setEnabled(false);
@@ -215,21 +201,14 @@ vx::Task HealthScript::_delay() {
 }
 
 vx::Task HealthScript::delayGameover() {
-    GUIScreenSpace* hud = GUIScreenSpace::Instance(world());
-    if (hud) {
-        if (MatchConductor::flags(world()).TwoPlayerSolo) hud->setTextSoloMode("1");
-        else hud->setTextOnLose();
-        if (vx::GameObject* b = hud->btnPause.get()) b->setActive(false);
-    }
+    fight::post(world(), fight::PlayerDown{});
     co_await vx::waitRealSeconds(5);
-    if (GUIManager* g = GUIManager::Instance(world())) g->OnLose();
+    fight::post(world(), fight::PlayerLost{});
 }
 
 vx::Task HealthScript::delay_getEnemy() {
     co_await vx::waitRealSeconds(1);
-    EndlessModeManager* spawner = EndlessModeManager::Instance_(world());
-    CameraScript* cam = CameraScript::Instance(world());
-    if (spawner && cam && cam->player) spawner->_GetEnemy(cam->player->transform().position());
+    fight::post(world(), fight::EndlessEnemyDown{});
 }
 
 bool HealthScript::RevivePlayer() {
@@ -244,7 +223,7 @@ bool HealthScript::RevivePlayer() {
 vx::Task HealthScript::delay_revivePlayer() {
     // Real time throughout: the revive runs while the game is paused.
     co_await vx::waitRealSeconds(0.5);
-    if (CameraScript* c = CameraScript::Instance(world())) c->slowCam();
+    fight::post(world(), fight::ReviveStarted{});
     inRevive = true;
     posHead = Vec3{0, 0, 0};
     transform().setPosition(posHead);
@@ -285,8 +264,7 @@ vx::Task HealthScript::delay_revivePlayer() {
     }
     inRevive = false;
     reviveRunning_ = false;
-    if (GUIScreenSpace* hud = GUIScreenSpace::Instance(world()))
-        if (vx::GameObject* play = hud->GUIPlay.get()) play->setActive(true);
+    fight::post(world(), fight::Revived{});
     if (MovementScript* m = movement.get()) {
         m->revivePlayer();
         m->setEnabled(true);

@@ -1,7 +1,8 @@
 // A fighter's health: counts damage against a fixed health, tints two damage
 // overlays more opaquely as damage grows, keeps a health bar over the fighter,
-// and runs the death (the ragdoll falls apart, the match managers are told)
-// and, for the player, the revive (put back together at the world origin).
+// and runs the death (the ragdoll falls apart; the death, the enemy's kill or
+// the player's loss are reported through state/FightReports.h) and, for the
+// player, the revive (put back together at the world origin).
 #pragma once
 
 #include <string>

@@ -1,10 +1,10 @@
 #include "fighter/HitCase.h"
 
+#include "fighter/HeldWeapon.h"
 #include "fighter/MovementScript.h"
 #include "fighter/SwapColorOnHit.h"
 #include "fighter/names.h"
 #include "platform/core/object.h"
-#include "weapons/HeldWeapon.h"
 
 namespace {
 

@@ -5,17 +5,15 @@
 #include "fighter/SwapColorOnHit.h"
 
 #include "fighter/HealthScript.h"
+#include "fighter/HeldWeapon.h"
 #include "fighter/names.h"
-#include "fx/SkillTextManager.h"
-#include "fx/SlowMotionScript.h"
-#include "match/SoundManager.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
 #include "platform/device/device.h"
 #include "platform/physics/physics.h"
 #include "platform/render/sprite_renderer.h"
 #include "state/BadLogic.h"
-#include "weapons/PickUpWeapon.h"
+#include "state/FightReports.h"
 
 using vx::GameObject;
 using vx::Vec2;
@@ -30,10 +28,10 @@ Vec2 SwapColorOnHit::position2() const { return pos2(gameObject()); }
 // Damage, flash, windows
 
 void SwapColorOnHit::changeHealth(int value) {
-    if (SlowMotionScript* s = SlowMotionScript::Instance(world())) s->_SlowOnHit();
+    fight::post(world(), fight::Blow{});
     const int m = !isPlayer && BadLogic::of(world()).boosterStengh ? 2 : 1;
     if (HealthScript* h = healthScript.get()) h->changeHealth(m * value);
-    if (SoundManager* s = SoundManager::Instance(world())) s->playClipDame();
+    fight::post(world(), fight::Damaged{});
     if (isPlayer && isVibration) world().service<vx::Device>().vibrate();
 }
 
@@ -100,7 +98,7 @@ vx::Task SwapColorOnHit::hitText(Vec2 at, std::string text) {
     co_await vx::endOfFrame();
     GameObject* root = gameObject().parentObject();
     const vx::Color color = root && root->compareTag(names::tag::Enemy) ? vx::Color{1, 0, 0, 1} : vx::Color{0, 1, 0, 1};
-    if (SkillTextManager* t = SkillTextManager::Instance(world())) t->playEffect(at, text, color);
+    fight::post(world(), fight::HitText{at, std::move(text), color});
 }
 
 // ---------------------------------------------------------------------------
@@ -137,7 +135,7 @@ void SwapColorOnHit::add_forceFix_Leg(Vec2 direction, float ratio) {
 
 void SwapColorOnHit::add_froceOnDeath() {
     death = true;
-    if (PickUpWeapon* p = gameObject().getComponent<PickUpWeapon>(); p && p->picked) p->_freeWeapon();
+    if (WeaponHand* p = gameObject().getComponent<WeaponHand>(); p && p->picked) p->_freeWeapon();
     if (GameObject* trigger = goTrigger.get()) trigger->setActive(false);
     GameObject* root = gameObject().parentObject();
     vx::RigidBody* rb = rg2d.get();

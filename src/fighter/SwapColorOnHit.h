@@ -46,7 +46,7 @@ class MovementScript;
 class HealthScript;
 class SetupScript;
 class HeldWeapon;
-class PickUpWeapon;
+class WeaponHand;
 struct Hit;
 struct HitPoints;
 namespace part_tuning {
@@ -90,7 +90,7 @@ public:
     vx::Vec2 limit{};
     // Child "PointForce" of an attacking part: where its attack force acts.
     vx::Ref<vx::GameObject> trans_pointAT;
-    vx::Ref<PickUpWeapon> pickUp;
+    vx::Ref<WeaponHand> pickUp;
 
     // --- State -------------------------------------------------------------
     vx::Color colorNormal = vx::Color::white();
@@ -113,7 +113,7 @@ public:
     bool blockdame_death = false;
     bool death = false;
     // The weapon of the current weapon contact (what the hit handler asks of
-    // it: weapons/HeldWeapon.h).
+    // it: fighter/HeldWeapon.h).
     vx::Ref<HeldWeapon> stickWeapon;
     vx::Ref<SwapColorOnHit> tempSwap;
     bool modeBoxer = false;

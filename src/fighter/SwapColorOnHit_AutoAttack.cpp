@@ -1,12 +1,12 @@
 // SwapColorOnHit: automatic attacks of attacking parts inside opposing trigger
 // zones, and the push of a leg that holds a weapon.
+#include "fighter/HeldWeapon.h"
 #include "fighter/MovementScript.h"
 #include "fighter/SwapColorOnHit.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics.h"
 #include "state/MatchConductor.h"
-#include "weapons/PickUpWeapon.h"
 
 using vx::GameObject;
 using vx::Vec2;
@@ -61,7 +61,7 @@ vx::Task SwapColorOnHit::releaseAttacked() {
 
 void SwapColorOnHit::checkWeaponLeg(vx::Collider& other) {
     if (bolbox || !fixWeapon) return;
-    PickUpWeapon* p = pickUp.get();
+    WeaponHand* p = pickUp.get();
     if (!p || !p->picked) return;
     if (tagHit.empty() || !other.gameObject().compareTag(tagHit)) return;
     if (blockAddforceFixLeg) return;

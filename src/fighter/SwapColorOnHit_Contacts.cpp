@@ -4,16 +4,14 @@
 // the shield, the blocks, the weapon's reactions) is written once.
 #include <span>
 
+#include "fighter/HeldWeapon.h"
 #include "fighter/HitCase.h"
 #include "fighter/MovementScript.h"
 #include "fighter/SwapColorOnHit.h"
 #include "fighter/TypeAttack.h"
-#include "fx/HiAManScript.h"
-#include "fx/HitCircleManager.h"
-#include "fx/HitSmokeManager.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics.h"
-#include "weapons/HeldWeapon.h"
+#include "state/FightReports.h"
 
 using vx::GameObject;
 using vx::Vec2;
@@ -187,11 +185,10 @@ bool SwapColorOnHit::applyHit(const Hit& hit, GameObject& other, const HitPoints
             break;
         case Op::Shield: who->startShield(); break;
         case Op::Effects:
-            if (HiAManScript* e = HiAManScript::Instance(world())) e->play(at.X);
-            if (HitCircleManager* e = HitCircleManager::Instance(world())) e->playHit(at.X);
+            fight::post(world(), fight::EffectAt{fight::Effect::HitSpark, at.X});
             break;
         case Op::Smoke:
-            if (HitSmokeManager* e = HitSmokeManager::Instance(world())) e->playEffect(at.X);
+            fight::post(world(), fight::EffectAt{fight::Effect::HitSmoke, at.X});
             break;
         case Op::Kind:
             if (weapon) kind = weapon->attackKind();

@@ -3,6 +3,7 @@
 // activation (the paint).
 #include "fighter/FixLegContact.h"
 #include "fighter/HealthScript.h"
+#include "fighter/HeldWeapon.h"
 #include "fighter/MovementScript.h"
 #include "fighter/PartTuning.h"
 #include "fighter/SetupScript.h"
@@ -16,7 +17,6 @@
 #include "platform/render/sprite_renderer.h"
 #include "state/BadLogic.h"
 #include "state/MatchConductor.h"
-#include "weapons/PickUpWeapon.h"
 
 using vx::GameObject;
 using vx::Vec2;
@@ -83,7 +83,7 @@ void SwapColorOnHit::onCreate() {
     isBody = nameTag == tag::Body;
     isHand = nameTag == tag::Arm;
     if (isLeg) {
-        pickUp = go.getComponent<PickUpWeapon>();
+        pickUp = go.getComponent<WeaponHand>();
         nameTag = names::kind::Leg;
     }
     death = false;

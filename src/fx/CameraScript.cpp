@@ -3,12 +3,12 @@
 #include "fighter/names.h"
 #include "fx/OldTVScript.h"
 #include "fx/SlowMotionScript.h"
-#include "match/EnemiesManager.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
 #include "platform/render/camera.h"
 #include "state/BadLogic.h"
+#include "state/EnemyRoster.h"
 #include "state/MatchConductor.h"
 
 namespace {
@@ -36,10 +36,10 @@ void CameraScript::onStart() {
 
     // Boxers are framed by the neck, everyone else by the centre point.
     enemiesTrans.clear();
-    if (EnemiesManager* roster = enemiesManager.get()) {
+    if (EnemyRoster* roster = enemiesManager.get()) {
         const std::string_view node =
             MatchConductor::flags(world()).modeBoxer ? names::child::NeckBottom : names::child::CenterPoint;
-        for (const vx::Ref<vx::GameObject>& e : roster->enemies)
+        for (const vx::Ref<vx::GameObject>& e : roster->rosterEnemies())
             enemiesTrans.emplace_back(e ? e->findChild(node) : nullptr);
     }
     styleA = true;

@@ -28,7 +28,7 @@
 #include "platform/core/scene_singleton.h"
 #include "platform/tasks/task.h"
 
-class EnemiesManager;
+class EnemyRoster;
 class OldTVScript;
 
 class CameraScript : public vx::Component, public vx::SceneSingleton<CameraScript> {
@@ -41,7 +41,7 @@ public:
     vx::Vec3 target;
     // The level's enemy roster (scene data); the framed enemies are its
     // enemies as set up.
-    vx::Ref<EnemiesManager> enemiesManager;
+    vx::Ref<EnemyRoster> enemiesManager;
     // One framing node per enemy; an entry reads empty once removed or once
     // its object is destroyed.
     std::vector<vx::Ref<vx::GameObject>> enemiesTrans;
@@ -71,12 +71,13 @@ public:
     vx::Vec3 pos;
 
     // Stops framing every enemy whose framing node has instance id `id`.
-    void _RemoveTarger(int id);
+    // Virtual, with slowCam, so that a stand-in can take them.
+    virtual void _RemoveTarger(int id);
     // Switches to the smoothed style and, at the end of the frame, frames the
     // first `value` of `nodes` instead of the enemies framed so far.
     void addNewEnemies(int value, const std::vector<vx::GameObject*>& nodes);
     // Switches to the smoothed framing style.
-    void slowCam();
+    virtual void slowCam();
     // Whether `point` is in view of the main camera: strictly inside
     // viewport 0..0.7 on both axes (stores the viewport point in `pos`).
     bool check(vx::Vec3 point);

@@ -15,7 +15,8 @@ public:
     vx::Ref<CreateObjectPooling> ob;
 
     // Shows one effect at `pos` (world units).
-    void play(vx::Vec3 pos);
+    // Virtual so that a stand-in can take it.
+    virtual void play(vx::Vec3 pos);
 
     void onCreate() override;
 };

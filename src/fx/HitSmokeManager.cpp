@@ -1,6 +1,6 @@
 #include "fx/HitSmokeManager.h"
 
-#include "match/SoundManager.h"
+#include "fx/SoundManager.h"
 #include "platform/data/registry.h"
 
 void HitSmokeManager::playEffect(vx::Vec3 pos) {

@@ -1,11 +1,11 @@
 #include "fx/SlowMotionScript.h"
 
 #include "fx/CoroutineUtil.h"
-#include "match/GUIScreenSpace.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
 #include "platform/render/camera.h"
 #include "state/BadLogic.h"
+#include "state/FightReports.h"
 
 namespace {
 // The camera size a match opens with, before the opening zoom-in.
@@ -147,7 +147,7 @@ vx::Task SlowMotionScript::endDeath() {
 }
 
 void SlowMotionScript::startCamZoom() {
-    if (GUIScreenSpace* hud = GUIScreenSpace::Instance(world())) hud->startCountReady();
+    fight::post(world(), fight::OpeningZoom{});
     startTask(openingZoom());
 }
 

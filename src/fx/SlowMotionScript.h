@@ -81,12 +81,14 @@ public:
     bool slowDeath = false;
 
     // Start or extend slow motion after a damaging hit.
-    void _SlowOnHit();
+    // Virtual, with _slowOnDeath, so that a stand-in can take them.
+    virtual void _SlowOnHit();
     // Slow motion of a death (called right after _SlowOnHit): time scale 0.01
     // at once, held for 0.8 real seconds.
-    void _slowOnDeath();
+    virtual void _slowOnDeath();
     // The opening zoom-in (0.02 per `smooth` real seconds down to
-    // `ortgSizeNormal`) and the HUD's ready countdown: the match starts.
+    // `ortgSizeNormal`), reported as OpeningZoom (the HUD starts its ready
+    // countdown): the match starts.
     void startCamZoom();
     // Camera size back to 14 (pause, lose, level complete).
     void SetCamNormal();

@@ -1,5 +1,5 @@
 // The enemy roster of a match scene. It counts the enemies the level starts
-// with, is told of every enemy death (HealthScript::death calls
+// with, is told of every enemy death (the fight report EnemyDown calls
 // removeEnemy_), pays the escalating kill reward (10, 20, then 30 coins per
 // kill, with the "+" pop-up), and declares the win when its count runs out:
 // BadLogic.win, the win title for 5 s of real time, then
@@ -21,10 +21,11 @@
 #include "platform/core/object.h"
 #include "platform/core/scene_singleton.h"
 #include "platform/tasks/task.h"
+#include "state/EnemyRoster.h"
 
 class HealthScript;
 
-class EnemiesManager : public vx::Component, public vx::SceneSingleton<EnemiesManager> {
+class EnemiesManager : public EnemyRoster, public vx::SceneSingleton<EnemiesManager> {
 public:
     // Instance(world): the roster of the running scene (set each time one becomes enabled).
 
@@ -35,6 +36,7 @@ public:
     // --- State -------------------------------------------------------------
     // Every active object tagged "Enemy" at creation.
     std::vector<vx::Ref<vx::GameObject>> enemies;
+    const std::vector<vx::Ref<vx::GameObject>>& rosterEnemies() const override { return enemies; }
     // Enemies still to be killed (may go below zero).
     int numTotalEnemy = 0;
     // Copies of the GUI controller's EndlessMode and TwoPlayerSolo at creation.
@@ -49,7 +51,8 @@ public:
 
     // A non-endless enemy died (at `pos`, not used): counts it, wins or asks
     // for the next wave enemy, and pays the kill reward.
-    void removeEnemy_(vx::Vec3 pos);
+    // Virtual so that a witness can note the call.
+    virtual void removeEnemy_(vx::Vec3 pos);
     // The win sequence: hides the pause button, shows the result title, and
     // 5 s of real time later calls GUIManager::OnCompleted. Started by
     // removeEnemy_ and by the wave spawner (startTask on the roster).

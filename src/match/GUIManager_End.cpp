@@ -1,8 +1,8 @@
 // The end of the match (win, lose), pause and resume, and the revive.
 #include <string>
 
-#include "fx/SlowMotionScript.h"
 #include "fighter/PlayerMovement.h"
+#include "fx/SlowMotionScript.h"
 #include "match/EndGameScript.h"
 #include "match/EnemiesManager.h"
 #include "match/GUIManager.h"

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "menu/DailyManager.h"
+#include "menu/MenuScreens.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
 #include "platform/prefs/prefs.h"
@@ -43,7 +43,7 @@ void ButtonGetCoin::onClickBtn() {
     vx::Prefs& store = w.service<vx::PrefsService>().store();
     store.setInt(day, 1);
     store.save();
-    if (DailyManager* daily = DailyManager::Instance(w)) daily->resetAlldayly(day);
+    if (DailyWindow* daily = DailyWindow::Instance(w)) daily->resetAlldayly(day);
     int amount = 0;
     std::from_chars(coin.data(), coin.data() + coin.size(), amount);
     CurrencyManager::PayCoins(w, amount);
@@ -54,7 +54,7 @@ void ButtonGetCoin::onClickBtn() {
 
 vx::Task ButtonGetCoin::closeLater() {
     co_await vx::waitRealSeconds(1.5);
-    if (DailyManager* daily = DailyManager::Instance(world())) daily->clickBackDaily();
+    if (DailyWindow* daily = DailyWindow::Instance(world())) daily->clickBackDaily();
 }
 
 VX_COMPONENT(ButtonGetCoin) {

@@ -1,7 +1,7 @@
 #include "menu/ButtonLevel.h"
 
 #include "match/MusicManager.h"
-#include "menu/StartManager.h"
+#include "menu/MenuScreens.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
 #include "platform/prefs/prefs.h"
@@ -19,7 +19,7 @@ void ButtonLevel::_LoadInfo(int LEVEL, const std::string& keyT) {
     key = keyT;
     currentLevel = LEVEL;
     if (vx::Text* t = txtInfo.get()) t->text = std::to_string(LEVEL);
-    levelCompleted = StartManager::is_dev_mode(world());
+    levelCompleted = LevelMenu::is_dev_mode(world());
     const int v = stored::levelState(world(), keys::pref::level(key, LEVEL));
     if (v == keys::levelstate::Unlocked) {
         State_Stars(true);
@@ -47,7 +47,7 @@ void ButtonLevel::setColorStars(int index) {
 
 void ButtonLevel::OnClickButton() {
     vx::World& w = world();
-    StartManager* menu = StartManager::Instance(w);
+    LevelMenu* menu = LevelMenu::Instance(w);
     const std::string scene = keys::scene::level(key, currentLevel);
     if (w.buildIndexOf(scene) < 0) {
         if (menu) menu->click_ComingSoon();

@@ -109,6 +109,11 @@ void Confirmation::loading_video() {
     state() = GameState::loadingVideo;
 }
 
+void Confirmation::waitForVideo(float panelDelay) {
+    loading_video();
+    timer = panelDelay;
+}
+
 void Confirmation::videoStarted() {
     hideLoading();
     // Only a wait has a state to give back: a video that was ready at the

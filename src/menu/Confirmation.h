@@ -1,6 +1,7 @@
 // The game's one modal dialog component, kept across scene loads: a yes/no
 // question, the not-enough-coins alert, the three dialogs of the
-// rewarded-video flow (waiting, failed, closed; AdController drives them),
+// rewarded-video flow (waiting, failed, closed; AdController drives them
+// through AdDialogs, which this implements),
 // the rating dialog, and the interface tap sound.
 //
 // Every dialog saves the screen state (StartManager::gameState) when it
@@ -20,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "ads/AdDialogs.h"
 #include "menu/StartManager.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
@@ -32,9 +34,10 @@ class Text;
 class AudioSource;
 }  // namespace vx
 
-class Confirmation : public vx::Component, public vx::SceneSingleton<Confirmation> {
+class Confirmation : public AdDialogs {
 public:
-    static Confirmation* me(vx::World& world) { return Instance(world); }
+    // The shared dialogs (the AdDialogs slot).
+    static Confirmation* me(vx::World& world) { return dynamic_cast<Confirmation*>(Instance(world)); }
 
     // The question's text.
     vx::Ref<vx::Text> message;
@@ -57,7 +60,7 @@ public:
     static constexpr std::string_view kStorePage = "https://play.google.com/store/apps/details?id=";
     std::string storePage{kStorePage};
 
-    void Request(const std::string& text, std::function<void()> onSuccessHandler);
+    void Request(const std::string& text, std::function<void()> onSuccessHandler) override;
     void Accept();
     void Close();
     void Alert();
@@ -71,15 +74,17 @@ public:
 
     // The rewarded-video dialogs.
     void loading_video();
-    void videoStarted();
-    void videofailed();
-    void videoClosed();
+    // loading_video, then the waiting dialog's timer set to `panelDelay`.
+    void waitForVideo(float panelDelay) override;
+    void videoStarted() override;
+    void videofailed() override;
+    void videoClosed() override;
     void CancelVideo();
     void CloseFailed();
     void CloseCancelded();
     // A scene load: hides the three video dialogs; a video dialog state the
     // new scene did not replace goes back to the state under it.
-    void dropVideoDialogs();
+    void dropVideoDialogs() override;
 
     // The store page of this app (from `page`, as storePage is written).
     std::string storeUrl() const { return storeUrlFor(storePage); }

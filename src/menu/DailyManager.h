@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "menu/MenuScreens.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
@@ -29,8 +30,11 @@
 
 class ButtonGetCoin;
 
-class DailyManager : public vx::Component, public vx::SceneSingleton<DailyManager> {
+class DailyManager : public DailyWindow {
 public:
+    // Instance(world): the window of the running menu (DailyWindow's slot).
+    static DailyManager* Instance(vx::World& world) { return dynamic_cast<DailyManager*>(DailyWindow::Instance(world)); }
+
     vx::Ref<vx::GameObject> winDaily;
     // Position in the cycle, 1 to 6.
     int dayCount = 0;
@@ -52,9 +56,9 @@ public:
     // Today's button is not claimed (refreshes every button's claim mark).
     bool checkGetAll();
     // Every other day's key (title different from `key`) <- 0; flushed.
-    void resetAlldayly(const std::string& key);
+    void resetAlldayly(const std::string& key) override;
     // Hides the window; state home.
-    void clickBackDaily();
+    void clickBackDaily() override;
     // Opens the rating dialog.
     void RateUs();
 

@@ -7,7 +7,6 @@
 #include "match/MusicAndSoundMan.h"
 #include "match/MusicManager.h"
 #include "menu/ContinueScript.h"
-#include "menu/DailyManager.h"
 #include "menu/LevelManager.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
@@ -54,7 +53,7 @@ void swoop(vx::World& world, int index) {
 }  // namespace
 
 bool& StartManager::allow_sound(vx::World& world) { return world.state<MenuState>().allowSound; }
-bool& StartManager::is_dev_mode(vx::World& world) { return world.state<MenuState>().devMode; }
+bool& LevelMenu::is_dev_mode(vx::World& world) { return world.state<MenuState>().devMode; }
 
 void StartManager::writeFirstRunDefaults(vx::World& w) {
     vx::Prefs& store = prefs(w);
@@ -262,7 +261,7 @@ void StartManager::onUpdate() {
         case GameState::mode: modeMan_back(); break;
         case GameState::level: activeSelectMode(); break;
         case GameState::daily_reward:
-            if (DailyManager* daily = DailyManager::Instance(w)) daily->clickBackDaily();
+            if (DailyWindow* daily = DailyWindow::Instance(w)) daily->clickBackDaily();
             break;
         case GameState::on_exit: click_No_Exit(); break;
         case GameState::boosters: clik_Back_Boosters(); break;

@@ -33,6 +33,7 @@
 // the controller hides them.
 #pragma once
 
+#include "menu/MenuScreens.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
@@ -44,8 +45,11 @@ class World;
 }
 class FadeScript;
 
-class StartManager : public vx::Component, public vx::SceneSingleton<StartManager> {
+class StartManager : public LevelMenu {
 public:
+    // Instance(world): the menu controller (LevelMenu's slot).
+    static StartManager* Instance(vx::World& world) { return dynamic_cast<StartManager*>(LevelMenu::Instance(world)); }
+    // is_dev_mode (LevelMenu): developer mode.
     // The screen state of `world` (none at the start of a world): screen::state.
     static GameState& gameState(vx::World& world) { return screen::state(world); }
     // The back key, once per press for the handler whose state it is:
@@ -53,10 +57,6 @@ public:
     static bool takeBackKey(vx::World& world) { return screen::takeBackKey(world); }
     // Interface sounds (the dialogs' tap) are on.
     static bool& allow_sound(vx::World& world);
-    // Developer mode: a first run writes 100000 coins and 10 of each booster,
-    // and every level button can be used. The build setting VORLIX_DEV_MODE;
-    // nothing in the game changes it (tests of the variant set it).
-    static bool& is_dev_mode(vx::World& world);
 
     // --- Scene settings ----------------------------------------------------
     vx::Ref<vx::GameObject> GUIStart;       // home panel
@@ -85,7 +85,7 @@ public:
     // The mode list's back: home (no fade).
     void modeMan_back();
     // Shows the coming-soon notice over the screen (state unchanged).
-    void click_ComingSoon();
+    void click_ComingSoon() override;
     // Closes the coming-soon notice (fade 0.25 s, swoop 1); back on home
     // when neither list is shown.
     void click_Back_ComingSoon();
@@ -99,9 +99,9 @@ public:
     void click_Boosters();
     void clik_Back_Boosters();
     // Hides the home panel.
-    void offAll();
+    void offAll() override;
     // The fade to dark before a level loads.
-    void fade_LoadOut(float duration);
+    void fade_LoadOut(float duration) override;
     // Starts the level saved for continuing (read by the continue button):
     // music stopped, RAMMode set (no replay), the game speed, the scene loaded.
     void loadlevelDelay();

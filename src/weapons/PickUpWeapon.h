@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "fighter/HeldWeapon.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
@@ -26,7 +27,7 @@ class MovementScript;
 class HealthScript;
 class SwapColorOnHit;
 
-class PickUpWeapon : public vx::Component {
+class PickUpWeapon : public WeaponHand {
 public:
     // --- Scene settings ----------------------------------------------------
     // Where a taken weapon is placed (a child of the hand).
@@ -35,8 +36,7 @@ public:
     bool isLeft = false;
 
     // --- State -------------------------------------------------------------
-    // The hand holds, or has just dropped, a weapon.
-    bool picked = false;
+    // picked (WeaponHand): the hand holds, or has just dropped, a weapon.
     // The weapon the hand last took: the touched piece (also a nunchaku's
     // second piece).
     vx::Ref<StickWeaponScript> stickWeapon;
@@ -53,9 +53,9 @@ public:
 
     // Shows the grip trigger for 0.5 s of real time.
     void check_();
-    // Drops the held weapon (the holder died).
-    // Virtual so that a stand-in can take the request (the fighter tests record it).
-    virtual void _freeWeapon();
+    // Drops the held weapon (the holder died). A stand-in can take the
+    // request (the fighter tests record it).
+    void _freeWeapon() override;
     // The hand is empty again 2 s of real time from now.
     void resetPickUp();
     // The piece the hand actually holds: the touched one, or the first piece

@@ -26,11 +26,11 @@
 #include <string>
 #include <vector>
 
+#include "fighter/HeldWeapon.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/tasks/task.h"
-#include "weapons/HeldWeapon.h"
 
 namespace vx {
 class FixedJoint;

@@ -32,11 +32,13 @@ public:
     vx::Asset<vx::AudioClip> clipDead_Player;
 
     // A hit (the smoke puff's sound).
-    void playClipHit();
+    virtual void playClipHit();
     // Damage taken.
-    void playClipDame();
+    virtual void playClipDame();
     // A fighter's death.
-    void playClip_Dead();
+    // The three are virtual so that a stand-in can take them (the death-order
+    // test records them).
+    virtual void playClip_Dead();
 
     void onCreate() override;
     void onStart() override;

@@ -1,4 +1,4 @@
-#include "match/SoundManager.h"
+#include "fx/SoundManager.h"
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"

@@ -1,12 +1,17 @@
-// What a body part's hit handler asks of a weapon that touches it: whether it
-// is held and by which side, whether its no-damage window is open, the kind of
-// attack it deals, and the two reactions after a scoring contact (recoil and
-// reopening the window). The hit handler finds it on the object tagged
-// "Weapon_Stick" and knows nothing else about weapons.
+// All the fighter knows of weapons (the weapons themselves, src/weapons,
+// stand above the fighter and implement these two).
 //
-// A new weapon kind (another melee weapon, a firearm's held body) is a new
-// component deriving from HeldWeapon, put on the weapon's object — the hit
-// handler needs no change.
+// HeldWeapon: what a body part's hit handler asks of a weapon that touches
+// it: whether it is held and by which side, whether its no-damage window is
+// open, the kind of attack it deals, and the two reactions after a scoring
+// contact (recoil and reopening the window). The hit handler finds it on the
+// object tagged "Weapon_Stick". A new weapon kind (another melee weapon, a
+// firearm's held body) is a new component deriving from HeldWeapon, put on
+// the weapon's object — the hit handler needs no change.
+//
+// WeaponHand: a hand that can take a weapon (the weapons' PickUpWeapon on the
+// outer arm segments): whether it holds one, and dropping it when its holder
+// dies.
 #pragma once
 
 #include <optional>
@@ -33,4 +38,12 @@ public:
     virtual void resetBlockDame() = 0;
     // The weapon's hit damaged the part (counted by the weapon's owner).
     virtual void scoredHit() {}
+};
+
+class WeaponHand : public vx::Component {
+public:
+    // The hand holds, or has just dropped, a weapon.
+    bool picked = false;
+    // Drops the held weapon (the holder died).
+    virtual void _freeWeapon() = 0;
 };
