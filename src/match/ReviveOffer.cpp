@@ -1,4 +1,4 @@
-#include "ads/ReviveOffer.h"
+#include "match/ReviveOffer.h"
 
 #include "ads/AdController.h"
 #include "fighter/PlayerMovement.h"
