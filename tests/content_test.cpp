@@ -19,6 +19,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "support/scratch.h"
+#include "weapons/StickWeaponScript.h"
 
 using namespace vx;
 
@@ -75,6 +76,8 @@ TEST(Content, FighterVariantsSetUpAndHoldTogetherWhenDropped) {
         {"Fighter/Enemy", "Enemy", "Enemy1", "SLOWTRIGGER", "CenterPoint"},
         {"Fighter/EnemyQuick", "Enemy", "Enemy1", "SLOWTRIGGER", "CenterPoint"},
         {"Fighter/EnemyBrute", "Enemy", "Enemy1", "SLOWTRIGGER", "CenterPoint"},
+        {"Fighter/EnemyArmed", "Enemy", "Enemy1", "SLOWTRIGGER", "CenterPoint"},
+        {"Fighter/EnemyBoss", "Enemy", "Enemy1", "SLOWTRIGGER", "CenterPoint"},
     };
     for (const Case& c : table) {
         SCOPED_TRACE(c.tmpl);
@@ -294,14 +297,11 @@ TEST(Content, SecondPlayerBotSteersTheVersusFighterAtThePlayer) {
 // from near and far, walks in until its fists reach the player's trigger zone
 // and swing (the automatic attacks), comes back into reach again and again,
 // and lands damaging hits. An enemy that turns back at a range its arm and
-// the zone do not span only touches the player by tumbling into it.
-// Off for now: since the fight starts through the GUI controller the Brute
-// from 6 and 9 units swings only 1 and 4 times in 20 s. It knocks the idle
-// player away, falls, and lies within its attack range of the player's
-// follow point, "backing off" without getting up (whatever the range). The
-// idle-player fault is not fixed for it yet; see NOTES.md.
-TEST(Content, DISABLED_EveryEnemyKindAttacksAnIdlePlayer) {
-    const char* kinds[] = {"Fighter/Enemy", "Fighter/EnemyQuick", "Fighter/EnemyBrute"};
+// the zone do not span only touches the player by tumbling into it; one that
+// knocks the player down and lies beside it must still get at its chest.
+TEST(Content, EveryEnemyKindAttacksAnIdlePlayer) {
+    const char* kinds[] = {"Fighter/Enemy", "Fighter/EnemyQuick", "Fighter/EnemyBrute", "Fighter/EnemyArmed",
+                           "Fighter/EnemyBoss"};
     const float starts[] = {6, 9, 16};  // the enemy's distance from the player at the start
     for (const char* kind : kinds) for (float start : starts) {
         SCOPED_TRACE(std::string(kind) + " from " + std::to_string(start));
@@ -332,13 +332,20 @@ TEST(Content, DISABLED_EveryEnemyKindAttacksAnIdlePlayer) {
         for (SwapColorOnHit* part : w.find("Enemy")->getComponentsInChildren<SwapColorOnHit>())
             if (part->gameObject().tag() == "EnemyAttack") limbs.emplace_back(part);
         ASSERT_EQ(limbs.size(), 4u) << "two fists and two feet";
-        std::vector<bool> swinging(limbs.size(), false);
+        // An armed kind's weapon swings at the zone as its limbs do; it is in
+        // hand from the second frame.
+        w.advanceFrames(2);
+        std::vector<vx::Ref<StickWeaponScript>> weapons;
+        for (StickWeaponScript* weapon : w.find("Enemy")->getComponentsInChildren<StickWeaponScript>())
+            weapons.emplace_back(weapon);
+        std::vector<bool> swinging(limbs.size() + weapons.size(), false);
         int swings = 0;
         double firstSwing = -1, firstDamage = -1;
         for (int frame = 0; frame < 60 * 20; ++frame) {
             w.advanceFrames(1);
-            for (std::size_t i = 0; i < limbs.size(); ++i) {
-                const bool attacked = limbs[i] && limbs[i]->attacked;
+            for (std::size_t i = 0; i < swinging.size(); ++i) {
+                const bool attacked = i < limbs.size() ? limbs[i] && limbs[i]->attacked
+                                                       : weapons[i - limbs.size()] && weapons[i - limbs.size()]->attacked;
                 if (attacked && !swinging[i]) {
                     ++swings;
                     if (firstSwing < 0) firstSwing = w.time().time();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "fighter/EnemyMovement.h"
+#include "fighter/StageGravity.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
@@ -92,6 +93,7 @@ void MovementScript::checkGravity() {
 }
 
 void MovementScript::SetGravity(float value) {
+    value *= StageGravity::scaleIn(world());
     for (auto& r : rigi2dAll)
         if (vx::RigidBody* rb = r.get()) rb->setGravityScale(value);
     if (vx::RigidBody* rb = rigi2d.get()) rb->setGravityScale(rb->gravityScale() * 2);

@@ -73,7 +73,8 @@ public:
     void add_force_FixAI(vx::Vec2 direction);
     // Gravity scales from the main body's side of y = 0.
     void checkGravity();
-    // Gravity scale `value` on every body, then the main body's doubled.
+    // Gravity scale `value` (times the stage's, StageGravity) on every body,
+    // then the main body's doubled.
     void SetGravity(float value);
     // Clears the transient state after a revive.
     void revivePlayer();

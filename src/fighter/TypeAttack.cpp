@@ -5,9 +5,9 @@
 #include "platform/data/registry.h"
 
 namespace {
-constexpr std::array<const char*, 14> kNames = {"KICK",     "PUNCH",  "STICK",  "SWORD", "DAGGER",
+constexpr std::array<const char*, 15> kNames = {"KICK",     "PUNCH",  "STICK",  "SWORD", "DAGGER",
                                                 "BATON",    "GLOVES", "NUNCHAKU", "SPIKES", "PISTOL",
-                                                "BULLET",   "MAC10",  "AXE",    "BUTT"};
+                                                "BULLET",   "MAC10",  "AXE",    "BUTT",     "CRATE"};
 }
 
 std::string typeAttackName(TYPE_ATTACK kind) {
@@ -29,6 +29,7 @@ VX_ENUM(TYPE_ATTACK, {{"KICK", 0},
                       {"BULLET", 10},
                       {"MAC10", 11},
                       {"AXE", 12},
-                      {"BUTT", 13}});
+                      {"BUTT", 13},
+                      {"CRATE", 14}});
 
 VX_COMPONENT(TypeAttack) { t.field("typeAttack", &TypeAttack::typeAttack); }

@@ -22,6 +22,7 @@ enum class TYPE_ATTACK : std::int32_t {
     MAC10 = 11,
     AXE = 12,
     BUTT = 13,
+    CRATE = 14,
 };
 
 // The name of a kind ("PUNCH"); the number in decimal for a value outside the list.

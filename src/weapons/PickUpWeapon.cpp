@@ -40,19 +40,23 @@ void PickUpWeapon::touched(const vx::Collision& collision) {
     if (const HealthScript* h = health.get(); h && h->deathed) return;
     const vx::GameObject* other = collision.rigidbody ? &collision.rigidbody->gameObject() : collision.gameObject;
     if (!other || !other->compareTag(names::tag::WeaponStick)) return;
-    StickWeaponScript* weapon = other->getComponent<StickWeaponScript>();
-    if (!weapon || weapon->used) return;
+    if (StickWeaponScript* weapon = other->getComponent<StickWeaponScript>()) take(*weapon);
+}
+
+bool PickUpWeapon::take(StickWeaponScript& weapon) {
+    if (picked || weapon.used) return false;
     vx::RigidBody* hand = rg2d.get();
     const vx::GameObject* grip = pointWeapon.get();
     // A hand without its body or grip point cannot hold anything.
-    if (!hand || !grip) return;
-    StickWeaponScript* taken = weapon->isNunchakeChil ? weapon->stickParent.get() : weapon;
-    if (!taken) return;
-    stickWeapon = weapon;
+    if (!hand || !grip) return false;
+    StickWeaponScript* taken = weapon.isNunchakeChil ? weapon.stickParent.get() : &weapon;
+    if (!taken) return false;
+    stickWeapon = &weapon;
     taken->SetupStick(*hand, grip->transform().position(), layerName, ofPlayer, movement.get(), this,
                       swapColor.get(), isLeft);
     picked = true;
     check_();
+    return true;
 }
 
 StickWeaponScript* PickUpWeapon::heldPiece() const {

@@ -51,6 +51,9 @@ public:
     // A release has been noticed and the hand's reset scheduled.
     bool delayOff = false;
 
+    // Takes `weapon` into this hand as a touch would (a free weapon, an empty
+    // hand with its body and grip point); false when it cannot.
+    bool take(StickWeaponScript& weapon);
     // Shows the grip trigger for 0.5 s of real time.
     void check_();
     // Drops the held weapon (the holder died). A stand-in can take the
