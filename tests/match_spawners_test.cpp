@@ -182,7 +182,7 @@ TEST(Spawners, TheEndlessArenaCountsItsEnemiesOnTheHud) {
     // Seven seconds of fight: the label holds the count (the fighters may
     // have traded a kill by now), never the time.
     l.seconds(7);
-    EXPECT_EQ(l.hudTime(), "0:" + std::to_string(spawner.count)) << "the endless HUD shows no time";
+    EXPECT_EQ(l.hudTime(), std::to_string(spawner.count)) << "the endless HUD shows no time";
     // The fight held still (time scale 0: no hits), the replacements still
     // come on real time.
     l.w().time().setTimeScale(0);
@@ -197,7 +197,7 @@ TEST(Spawners, TheEndlessArenaCountsItsEnemiesOnTheHud) {
         l.seconds(0.2);
         EXPECT_EQ(spawner.count, n);
         EXPECT_EQ(l.living().size(), before);
-        EXPECT_EQ(l.hudTime(), "0:" + std::to_string(n));
+        EXPECT_EQ(l.hudTime(), std::to_string(n));
     }
     EXPECT_EQ(CurrencyManager::coins(l.w()), coins) << "endless kills pay nothing";
     EXPECT_FALSE(BadLogic::of(l.w()).win);
@@ -219,6 +219,6 @@ TEST(Spawners, TheEndlessPoolGrowsOnceItIsUsedUp) {
         EXPECT_EQ(spawner.count, n);
         EXPECT_EQ(spawner.transEnemy.size(), static_cast<std::size_t>(n));
         EXPECT_EQ(l.living().size(), 2u) << "the match keeps going";
-        EXPECT_EQ(l.hudTime(), "0:" + std::to_string(n));
+        EXPECT_EQ(l.hudTime(), std::to_string(n));
     }
 }
