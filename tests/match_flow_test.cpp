@@ -10,6 +10,7 @@
 #include "fighter/HealthScript.h"
 #include "fighter/MovementScript.h"
 #include "match/EndGameScript.h"
+#include "match/CountdownReadyEffect.h"
 #include "match/FadeScript.h"
 #include "match/GUIManager.h"
 #include "match/GUIScreenSpace.h"

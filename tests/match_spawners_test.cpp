@@ -222,3 +222,42 @@ TEST(Spawners, TheEndlessPoolGrowsOnceItIsUsedUp) {
         EXPECT_EQ(l.hudTime(), std::to_string(n));
     }
 }
+
+TEST(Spawners, TheEndlessEndPanelShowsTheScoreAndKeepsTheBest) {
+    struct Case {
+        int storedBest;
+        int best;  // -1: this run's score
+    };
+    for (const Case& c : {Case{0, -1}, Case{99, 99}}) {
+        SCOPED_TRACE(c.storedBest);
+        Level l("Endless");
+        if (c.storedBest) l.prefs().setInt("ENDLESS_BEST", c.storedBest);
+        EndlessModeManager& spawner = *EndlessModeManager::Instance_(l.w());
+        l.seconds(5);
+        l.w().time().setTimeScale(0);
+        for (int i = 0; i < 2; ++i) {
+            l.kill(l.living().front());
+            l.seconds(1.1);
+        }
+        const int score = spawner.count;
+        ASSERT_GE(score, 2);
+        l.kill(&l.player());
+        l.seconds(5.5);
+        ASSERT_EQ(StartManager::gameState(l.w()), GameState::game_over);
+        const int best = c.best < 0 ? score : c.best;
+        vx::GameObject* line = l.w().find("Match/GUI/Panels/EndPanel/Body/Best");
+        ASSERT_TRUE(line && line->activeInHierarchy());
+        EXPECT_EQ(line->getComponent<vx::Text>()->text,
+                  "SCORE " + std::to_string(score) + "\nBEST " + std::to_string(best));
+        EXPECT_FALSE(l.w().find("Match/GUI/Panels/EndPanel/Body/List")->activeSelf()) << "no missions in endless";
+        EXPECT_EQ(l.prefs().getInt("ENDLESS_BEST"), best);
+    }
+    // A story level's end panel has no score line.
+    Level story("Classic_1");
+    GUIManager::Instance(story.w())->SkipMission();
+    story.seconds(4.5);
+    story.kill(&story.player());
+    story.seconds(5.5);
+    EXPECT_EQ(story.w().find("Match/GUI/Panels/EndPanel/Body/Best")->getComponent<vx::Text>()->text, "");
+    EXPECT_TRUE(story.w().find("Match/GUI/Panels/EndPanel/Body/List")->activeSelf());
+}

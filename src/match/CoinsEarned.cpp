@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "match/EndGameScript.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
 #include "platform/ui/graphic.h"
@@ -15,7 +16,11 @@ void CoinsEarned::refresh() {
 
 void CoinsEarned::onCreate() {
     txt = gameObject().getComponent<vx::Text>();
-    coinsAtStart = coinsBest = CurrencyManager::coins(world());
+    // The end panel took the balance when the scene started; the line itself
+    // is made only when the panel's body first shows, at the end.
+    const EndGameScript* panel = gameObject().getComponentInParent<EndGameScript>();
+    coinsAtStart = panel ? panel->coinsAtStart : CurrencyManager::coins(world());
+    coinsBest = coinsAtStart;
 }
 
 void CoinsEarned::onEnable() {

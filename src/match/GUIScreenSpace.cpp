@@ -97,6 +97,8 @@ void GUIScreenSpace::onCreate() {
 
 void GUIScreenSpace::onStart() {
     endLessMode = GUIManager::flags(world()).EndlessMode;
+    // The endless mode's label is a count from the first frame on.
+    if (endLessMode) setTextCount(0);
     const bool right = world().service<vx::PrefsService>().store().getInt("JOY_LEFT") == 1;
     show(canvasJoyLeft, !right);
     show(canvasJoyRight, right);
