@@ -362,25 +362,27 @@ TEST(Content, DISABLED_EveryEnemyKindAttacksAnIdlePlayer) {
 }
 
 // A fighter knocked onto its side with nobody steering it gets back up by
-// itself (it stands again within four seconds), and two fighters standing
-// still next to each other are pushed apart after a couple of seconds; with
-// the recovery switched off the one stays down and the two stay put. Night
-// stage, no automatic attacks, no input.
+// itself and, nobody steering it, is held standing; two fighters standing
+// still side by side are pushed apart after a couple of seconds (each by
+// the clinch rule). With the recovery switched off the one stays down and
+// the two sway and fall. Night
+// stage, no automatic attacks, no input; the share of upright time is taken
+// over the four seconds after the first.
 TEST(Content, FallenFightersStandUpAndLockedOnesArePushedApart) {
     struct Case {
         const char* name;
-        float tilt;        // the player's start, degrees from upright
-        float otherX;      // where the second fighter stands
+        float tilt;    // the player's start, degrees from upright
+        float otherX;  // where the second fighter stands
         bool recovery;
-        bool stands;       // the player is upright at some moment after 1 s
-        bool apartAfter;   // the two are more than 5 apart at the end
+        float minUpright, maxUpright;  // the player's share of upright time
+        bool separated;                // the clinch rule sent both apart (recovery on only)
     };
     const Case cases[] = {
-        {"lying, recovery on", 90, 20, true, true, true},
-        {"lying the other way, recovery on", -100, 20, true, true, true},
-        {"lying, recovery off", 90, 20, false, false, true},
-        {"side by side, recovery on", 0, 3.6f, true, true, true},
-        {"side by side, recovery off", 0, 3.6f, false, true, false},
+        {"lying, recovery on", 90, 20, true, 0.2f, 1, false},
+        {"lying the other way, recovery on", -100, 20, true, 0.2f, 1, false},
+        {"lying, recovery off", 90, 20, false, 0, 0.1f, false},
+        {"side by side, recovery on", 0, 3.6f, true, 0.9f, 1, true},
+        {"side by side, recovery off", 0, 3.6f, false, 0, 0.8f, false},
     };
     // Head above the belly, within 60 degrees of straight up.
     auto upright = [](World& w) {
@@ -402,14 +404,18 @@ TEST(Content, FallenFightersStandUpAndLockedOnesArePushedApart) {
         for (RecoveryScript* r : w.findObjectsOfType<RecoveryScript>()) r->setEnabled(c.recovery);
         fightertest::startFight(w);
         w.advanceSeconds(1);
-        bool stood = false;
-        for (int frame = 0; frame < 50 * 4; ++frame) {
+        int up = 0;
+        constexpr int kFrames = 50 * 4;
+        for (int frame = 0; frame < kFrames; ++frame) {
             w.advanceFrames(1);
-            stood = stood || upright(w);
+            up += upright(w) ? 1 : 0;
         }
-        EXPECT_EQ(stood, c.stands);
-        const float apart = std::fabs(w.find("P")->transform().position().x - w.find("Q")->transform().position().x);
-        EXPECT_EQ(apart > 5, c.apartAfter) << "apart by " << apart;
+        const float share = static_cast<float>(up) / kFrames;
+        EXPECT_GE(share, c.minUpright);
+        EXPECT_LE(share, c.maxUpright);
+        if (c.recovery)
+            for (const char* f : {"P", "Q"})
+                EXPECT_EQ(w.find(f)->getComponent<RecoveryScript>()->separations > 0, c.separated) << f;
         EXPECT_TRUE(log.errors.empty()) << log.errors.front();
     }
 }

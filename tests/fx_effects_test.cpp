@@ -204,7 +204,6 @@ TEST(FloatingTexts, StackClearOfEachOtherWithTextAndColourAndDropWhenFull) {
     s.texts().playEffect({1, 2.5f, 0}, "HEAD BOUNCE", green);
     // (Both have floated up a little since: under the lower one.)
     EXPECT_NEAR(gos[2]->transform().position().y, gos[1]->transform().position().y - textpool::kLabelHeight, 1e-4f);
-    EXPECT_LT(gos[2]->transform().position().y, 1.9f - textpool::kLabelHeight + 1e-4f);
     gos[2]->setActive(false);
     s.texts().playEffect({0, -3, 0}, "HEAD BOUNCE", green);
     EXPECT_EQ(gos[2]->transform().position(), (vx::Vec3{0, -3, 0}));

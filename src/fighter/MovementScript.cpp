@@ -44,7 +44,7 @@ void MovementScript::onUpdate() {
         // A fighter kept down by a stream of blows still gets up, later.
         float turn = 0;
         bool lifted = false;
-        if (r && rb) r->steer(*rb, isUp, world().time().deltaTime(), turn, lifted, true);
+        if (r && rb) r->steer(*rb, isUp, world().time().deltaTime(), turn, lifted, true, false);
         if (lifted) rb->moveRotation(rb->rotation() + turn);
         return;
     }
@@ -56,7 +56,8 @@ void MovementScript::onUpdate() {
     // A fighter that lies still is stood up (the turn and the lift are the
     // recovery's while it runs).
     bool lifted = false;
-    if (r) r->steer(*rb, isUp, world().time().deltaTime(), turn, lifted, false);
+    const bool idle = std::fabs(h) < 0.1f && std::fabs(v) < 0.1f;
+    if (r) r->steer(*rb, isUp, world().time().deltaTime(), turn, lifted, false, idle);
     rb->moveRotation(rb->rotation() + turn);
 
     // Per frame, not scaled by frame time; may overshoot by one increment.

@@ -47,7 +47,7 @@ bool RecoveryScript::upright(float awayFromGravity) const {
 }
 
 void RecoveryScript::steer(vx::RigidBody& body, bool ceilingSide, float dt, float& turn, bool& lifted,
-                           bool knockedBack) {
+                           bool knockedBack, bool idle) {
     lifted = false;
     const float away = ceilingSide ? -1.0f : 1.0f;
     if (!head || !belly) return;
@@ -59,6 +59,13 @@ void RecoveryScript::steer(vx::RigidBody& body, bool ceilingSide, float dt, floa
     if (upright(away) && (recovering < 0 || std::fabs(lean) <= standLean)) {
         downSeconds = 0;
         recovering = -1;
+        // Standing with nobody steering: held upright, so that it stays on
+        // its feet (the steering's own turn is 0 then).
+        if (idle && !knockedBack) {
+            const float step = standTurn * dt;
+            turn = std::clamp(-lean, -step, step);
+            lifted = true;
+        }
         return;
     }
     if (recovering < 0) {

@@ -14,7 +14,8 @@
 // per second (in place of the steering's own turn, which would keep a figure
 // held sideways tumbling) and is lifted at up to `liftSpeed` units per second
 // away from its gravity until it counts as upright; the turn goes on until the
-// lean is within `standLean` degrees. A recovery that does not stand the
+// lean is within `standLean` degrees. A standing fighter whose driver gives no
+// input is turned upright the same way (no lift), so that it stays standing. A recovery that does not stand the
 // figure ends; the next one comes after another quiet period.
 //
 // Clinches (watched every frame the controller runs, knock-backs included).
@@ -79,7 +80,9 @@ public:
     bool upright(float awayFromGravity) const;
     // Called by the movement controller with the frame's turn (degrees) and
     // vertical push (velocity units); changes them while a recovery runs.
-    void steer(vx::RigidBody& body, bool ceilingSide, float dt, float& turn, bool& lifted, bool knockedBack);
+    // `idle`: the driver gives no input; a standing idle fighter is held upright.
+    void steer(vx::RigidBody& body, bool ceilingSide, float dt, float& turn, bool& lifted, bool knockedBack,
+               bool idle);
 
     // The clinch rule for this frame (`dt` scaled seconds).
     void watchClinch(vx::RigidBody& body, float dt);
