@@ -9,12 +9,12 @@
 #include "fx/OldTVScript.h"
 #include "fx/SlowMotionScript.h"
 #include "match/EnemiesManager.h"
-#include "match/GUIManager.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
 #include "platform/render/camera.h"
 #include "state/BadLogic.h"
+#include "state/MatchConductor.h"
 
 namespace {
 // The camera stands this far behind the fighters' plane.
@@ -43,7 +43,7 @@ void CameraScript::onStart() {
     enemiesTrans.clear();
     if (EnemiesManager* roster = enemiesManager.get()) {
         const std::string_view node =
-            GUIManager::flags(world()).modeBoxer ? names::child::NeckBottom : names::child::CenterPoint;
+            MatchConductor::flags(world()).modeBoxer ? names::child::NeckBottom : names::child::CenterPoint;
         for (const vx::Ref<vx::GameObject>& e : roster->enemies)
             enemiesTrans.emplace_back(e ? e->findChild(node) : nullptr);
     }
@@ -105,7 +105,7 @@ void CameraScript::onLateUpdate() {
     // time; in the two-player match after the middle of both players. Then
     // the view is kept inside the arena.
     if (vx::GameObject* pl = player.get()) {
-        const bool versus = GUIManager::flags(world()).TwoPlayerSolo;
+        const bool versus = MatchConductor::flags(world()).TwoPlayerSolo;
         vx::Vec3 goal = pl->transform().position() + vx::Vec3(0, 0, kDepth);
         if (versus && countIndex > 1) goal = {target.x, target.y, kDepth};
         vx::Vec3 at = blend(v, goal, world().time().deltaTime());

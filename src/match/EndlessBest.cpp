@@ -3,7 +3,7 @@
 #include <string>
 
 #include "match/EndlessModeManager.h"
-#include "match/GUIManager.h"
+#include "state/MatchConductor.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
 #include "platform/prefs/prefs.h"
@@ -13,7 +13,7 @@ void EndlessBest::onCreate() { txt = gameObject().getComponent<vx::Text>(); }
 
 void EndlessBest::onEnable() {
     vx::Text* label = txt.get();
-    if (!GUIManager::flags(world()).EndlessMode) {
+    if (!MatchConductor::flags(world()).EndlessMode) {
         if (label) label->text.clear();
         return;
     }
