@@ -51,9 +51,17 @@ int MatchStats::update(Fighter& f, double dt) {
         // its death); what was seen last stays.
         return 0;
     }
+    f.moved = false;
     if (!h->deathed) {
         f.aliveSeconds += dt;
         if (upright(f.head.get(), f.hips.get())) f.uprightSeconds += dt;
+        const vx::Vec3 p = h->transform().position();
+        const vx::Vec2 at{p.x, p.y};
+        if (!f.anchored || std::hypot(at.x - f.anchor.x, at.y - f.anchor.y) >= kStillMove) {
+            f.anchor = at;
+            f.anchored = true;
+            f.moved = true;
+        }
     }
     int hits = h->dame > f.damage ? 1 : 0;
     f.damage = h->dame;
@@ -86,6 +94,12 @@ bool MatchStats::observe(vx::World& world) {
         if (!f.dead) allEnemiesDead = false;
     }
     seconds_ = world.time().time();
+    // The still stretch runs only while the fight does.
+    const BadLogic& logic = BadLogic::of(world);
+    bool anyMoved = player_.moved;
+    for (auto& f : enemies_) anyMoved = anyMoved || f.moved;
+    if (anyMoved || logic.pause || logic.win || logic.lose || stillSince_ < 0) stillSince_ = seconds_;
+    longestStill_ = std::max(longestStill_, seconds_ - stillSince_);
     const WeaponTally& w = WeaponTally::of(world);
     pickUps_ = w.pickUps;
     drops_ = w.drops;
@@ -139,9 +153,10 @@ int percent(double share) { return static_cast<int>(std::lround(share * 100)); }
 std::string MatchStats::summary() const {
     char buf[240];
     int n = std::snprintf(buf, sizeof buf,
-                          "winner=%s game_seconds=%.2f hits=%d/%d damage=%d/%d upright=%d/%d kills=%d",
+                          "winner=%s game_seconds=%.2f hits=%d/%d damage=%d/%d upright=%d/%d kills=%d still=%.1f",
                           winnerName(winner_), seconds_, hitsByPlayer_, hitsByEnemies_, damageByPlayer(),
-                          damageByEnemies(), percent(uprightPlayer()), percent(uprightEnemies()), kills());
+                          damageByEnemies(), percent(uprightPlayer()), percent(uprightEnemies()), kills(),
+                          longestStill_);
     if (byGame_ && n > 0 && n < static_cast<int>(sizeof buf))
         std::snprintf(buf + n, sizeof buf - n, " coins=%d stars=%d", coins_, stars_);
     std::string line = buf;
@@ -193,6 +208,8 @@ void MatchTally::add(const MatchStats& s) {
     ++matches_;
     uprightPlayer_ += s.uprightPlayer();
     uprightEnemies_ += s.uprightEnemies();
+    maxStill_ = std::max(maxStill_, s.longestStill());
+    if (s.longestStill() >= 5) ++still5_;
     if (s.winner() == MatchStats::Winner::Player) ++playerWins_;
     if (s.winner() == MatchStats::Winner::Enemies) ++enemyWins_;
     if (s.decided()) seconds_.push_back(s.seconds());
@@ -217,9 +234,9 @@ std::string MatchTally::summary() const {
     char buf[240];
     std::snprintf(buf, sizeof buf,
                   "matches=%d decided=%zu player_wins=%d enemy_wins=%d median_seconds=%.2f upright=%d/%d "
-                  "median_kills=%g",
+                  "median_kills=%g max_still=%.1f still5=%d",
                   matches_, seconds_.size(), playerWins_, enemyWins_, median, percent(uprightPlayer_ / n),
-                  percent(uprightEnemies_ / n), medianKills);
+                  percent(uprightEnemies_ / n), medianKills, maxStill_, still5_);
     return buf;
 }
 

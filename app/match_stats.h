@@ -12,6 +12,10 @@
 // degrees of straight up; a fighter lying on its side, its head a little
 // higher than its hips, does not count. The enemies' side pools the living
 // time of all its fighters.
+//
+// Still: the longest stretch of game time, while the fight runs (no pause,
+// no result yet), in which no living fighter moved: a fighter moves when its
+// root gets kStillMove units or more away from where it last moved.
 #pragma once
 
 #include <string>
@@ -20,6 +24,7 @@
 #include "app/match_flow.h"
 #include "app/options.h"
 #include "platform/core/handle.h"
+#include "platform/core/math.h"
 
 class HealthScript;
 
@@ -60,9 +65,14 @@ public:
     // Share of the living time spent upright, 0..1 (0 before any time passed).
     double uprightPlayer() const { return player_.uprightShare(); }
     double uprightEnemies() const;
+    // The longest still stretch, game seconds.
+    double longestStill() const { return longestStill_; }
+    // World units a fighter's root must travel to count as moving.
+    static constexpr float kStillMove = 1.0f;
 
     // "winner=player game_seconds=12.34 hits=5/3 damage=9/4 upright=71/64
-    // kills=3" (player's side first; upright in whole percent), " coins=60
+    // kills=3 still=1.8" (player's side first; upright in whole percent;
+    // still in game seconds), " coins=60
     // stars=2" when the game decided it, and where weapons were about
     // " weapons=pickups/drops/shots/hits firefight_new_objects=N".
     std::string summary() const;
@@ -75,6 +85,10 @@ private:
         bool dead = false;
         vx::Ref<vx::GameObject> head, hips;
         double aliveSeconds = 0, uprightSeconds = 0;
+        // Where the root was when it last moved, and whether it moved in the
+        // last observation.
+        vx::Vec2 anchor{};
+        bool anchored = false, moved = false;
         double uprightShare() const { return aliveSeconds > 0 ? uprightSeconds / aliveSeconds : 0; }
     };
     static Fighter watch(HealthScript& h);
@@ -89,6 +103,8 @@ private:
     double seconds_ = 0;
     int hitsByPlayer_ = 0;
     int hitsByEnemies_ = 0;
+    double stillSince_ = -1;
+    double longestStill_ = 0;
     // What the weapons did (WeaponTally), and once the first shot was fired,
     // the most objects the world gained from one frame to the next (a pooled
     // firefight creates none).
@@ -134,14 +150,17 @@ public:
     void add(const MatchStats& s);
     bool empty() const { return matches_ == 0; }
     // "matches=50 decided=47 player_wins=21 enemy_wins=26 median_seconds=31.2
-    // upright=68/61 median_kills=2" (upright: the mean of the runs' shares,
-    // whole percent)
+    // upright=68/61 median_kills=2 max_still=3.2 still5=0" (upright: the mean
+    // of the runs' shares, whole percent; max_still: the longest still
+    // stretch of any run; still5: runs with a still stretch of 5 s or more)
     std::string summary() const;
 
 private:
     std::vector<double> seconds_;  // decided matches only
     std::vector<int> kills_;
     double uprightPlayer_ = 0, uprightEnemies_ = 0;  // sums over the matches
+    double maxStill_ = 0;
+    int still5_ = 0;
     int matches_ = 0, playerWins_ = 0, enemyWins_ = 0;
 };
 

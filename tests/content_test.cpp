@@ -4,6 +4,7 @@
 
 #include "support/match_start.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,11 +14,14 @@
 #include "fighter/FixLegContact.h"
 #include "fighter/HealthScript.h"
 #include "fighter/MovementScript.h"
+#include "fighter/RecoveryScript.h"
 #include "fighter/SwapColorOnHit.h"
 #include "platform/core/world.h"
 #include "platform/data/scenes.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
+#include "platform/render/sprite_renderer.h"
+#include "state/BadLogic.h"
 #include "support/scratch.h"
 #include "weapons/StickWeaponScript.h"
 
@@ -362,6 +366,124 @@ TEST(Content, EveryEnemyKindAttacksAnIdlePlayer) {
         EXPECT_TRUE(firstDamage >= 0 && firstDamage < 10) << "first damage at " << firstDamage << " s";
         EXPECT_TRUE(log.errors.empty()) << log.errors.front();
     }
+}
+
+// A fighter knocked onto its side with nobody steering it gets back up by
+// itself and, nobody steering it, is held standing; two fighters standing
+// still side by side are pushed apart after a couple of seconds (each by
+// the clinch rule). With the recovery switched off the one stays down and
+// the two sway and fall. Night
+// stage, no automatic attacks, no input; the share of upright time is taken
+// over the four seconds after the first.
+TEST(Content, FallenFightersStandUpAndLockedOnesArePushedApart) {
+    struct Case {
+        const char* name;
+        float tilt;    // the player's start, degrees from upright
+        float otherX;  // where the second fighter stands
+        bool recovery;
+        float minUpright, maxUpright;  // the player's share of upright time
+        bool separated;                // the clinch rule sent both apart (recovery on only)
+    };
+    const Case cases[] = {
+        {"lying, recovery on", 90, 20, true, 0.2f, 1, false},
+        {"lying the other way, recovery on", -100, 20, true, 0.2f, 1, false},
+        {"lying, recovery off", 90, 20, false, 0, 0.1f, false},
+        {"side by side, recovery on", 0, 3.6f, true, 0.9f, 1, true},
+        {"side by side, recovery off", 0, 3.6f, false, 0, 0.8f, false},
+    };
+    // Head above the belly, within 60 degrees of straight up.
+    auto upright = [](World& w) {
+        const Vec3 d = w.find("P/HeadPlayer")->transform().position() -
+                       w.find("P/1Quad_Nect (1)_2_bot")->transform().position();
+        return d.y >= 0.5f * std::hypot(d.x, d.y);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        vxtest::LogCapture log;
+        const std::string fighters =
+            R"({"template": "Fighter/Player", "name": "P", "transform": {"position": [0, -8.5], "rotation": )" +
+            std::to_string(c.tilt) + R"(}, "overrides": {":SetupScript.autoAttack": false}},
+               {"template": "Fighter/PlayerTwo", "name": "Q", "transform": {"position": [)" +
+            std::to_string(c.otherX) + R"(, -8.5]}, "overrides": {":SetupScript.autoAttack": false}})";
+        ASSERT_TRUE(vx::loadSceneFromString(w, R"({"objects": [{"template": "Stage/Night", "name": "Stage"},
+          {"name": "GUIManager", "components": [{"type": "GUIManager"}]}, )" + fighters + "]}"));
+        for (RecoveryScript* r : w.findObjectsOfType<RecoveryScript>()) r->setEnabled(c.recovery);
+        fightertest::startFight(w);
+        w.advanceSeconds(1);
+        int up = 0;
+        constexpr int kFrames = 50 * 4;
+        for (int frame = 0; frame < kFrames; ++frame) {
+            w.advanceFrames(1);
+            up += upright(w) ? 1 : 0;
+        }
+        const float share = static_cast<float>(up) / kFrames;
+        EXPECT_GE(share, c.minUpright);
+        EXPECT_LE(share, c.maxUpright);
+        if (c.recovery)
+            for (const char* f : {"P", "Q"})
+                EXPECT_EQ(w.find(f)->getComponent<RecoveryScript>()->separations > 0, c.separated) << f;
+        EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+    }
+}
+
+// A battered fighter keeps its side's colour: the damage overlay over the
+// head (a white shape tinted by the overlay colour) darkens the head toward
+// a deep shade of the side's own colour, not toward black.
+TEST(Content, DamageDarkensTheHeadTowardItsSidesColour) {
+    struct Case {
+        const char* tmpl;
+        int channel;  // the side's strongest colour channel: 0 red, 2 blue
+    };
+    for (const Case& c : {Case{"Fighter/Player", 2}, Case{"Fighter/Enemy", 0}, Case{"Fighter/EnemyBrute", 0}}) {
+        SCOPED_TRACE(c.tmpl);
+        World w;
+        ASSERT_TRUE(vx::loadSceneFromString(w, std::string(R"({"objects": [{"name": "GUIManager", "components": [{"type": "GUIManager"}]},
+          {"template": ")") + c.tmpl + R"(", "name": "F", "transform": {"position": [0, -5]}}]})"));
+        w.advanceFrames(1);
+        auto* health = w.find("F")->getComponent<HealthScript>();
+        health->changeHealth(health->health * 9 / 10);
+        const Color head = w.find("F/HeadPlayer")->getComponent<SwapColorOnHit>()->ColorLocal;
+        const Color shade = w.find("F/HeadPlayer/Shade")->getComponent<SpriteRenderer>()->color;
+        ASSERT_GT(shade.a, 0.85f);
+        const float seen[3] = {head.r * (1 - shade.a) + shade.r * shade.a, head.g * (1 - shade.a) + shade.g * shade.a,
+                               head.b * (1 - shade.a) + shade.b * shade.a};
+        const float own[3] = {head.r, head.g, head.b};
+        EXPECT_EQ(std::max_element(seen, seen + 3) - seen, c.channel);
+        EXPECT_EQ(std::max_element(own, own + 3) - own, c.channel);
+        EXPECT_GT(seen[c.channel], 0.3f) << "the head went nearly black";
+        EXPECT_LT(seen[c.channel], own[c.channel] * 0.7f) << "damage no longer shows";
+    }
+}
+
+// The result line's still figure: the longest stretch of running fight in
+// which no fighter's root moved a unit. Two held fighters; the player is
+// moved once at 3 s and the fight is paused from 5 s to 6 s: the stretches
+// are 3 s, 2 s (cut by the pause, which does not count) and 2 s.
+TEST(Content, ResultLineCountsTheLongestStillStretchOfTheRunningFight) {
+    World w;
+    vxtest::LogCapture log;
+    ASSERT_TRUE(vx::loadSceneFromString(
+        w, R"({"objects": [{"name": "GUIManager", "components": [{"type": "GUIManager"}]},
+          {"template": "Fighter/Player", "transform": {"position": [-10, -5]},
+           "overrides": {":RigidBody.bodyType": "Kinematic", ":SetupScript.autoAttack": false}},
+          {"template": "Fighter/Enemy", "transform": {"position": [10, -5]},
+           "overrides": {":RigidBody.bodyType": "Kinematic", ":SetupScript.autoAttack": false}}]})"));
+    w.service<vx::Physics>().setGravity({0, 0});
+    for (MovementScript* m : w.findObjectsOfType<MovementScript>()) m->setEnabled(false);
+    app::MatchStats stats;
+    w.advanceFrames(1);
+    BadLogic::of(w).pause = false;
+    for (int frame = 1; frame <= 60 * 8; ++frame) {
+        if (frame == 180) w.findWithTag("Player")->transform().setPosition({-8, -5, 0});
+        BadLogic::of(w).pause = frame >= 300 && frame < 360;
+        w.time().setTimeScale(1);  // the controller froze the scene at its start
+        w.advanceFrames(1);
+        stats.observe(w);
+    }
+    EXPECT_NEAR(stats.longestStill(), 3.0, 0.05) << stats.summary();
+    EXPECT_NE(stats.summary().find(" still=3.0"), std::string::npos) << stats.summary();
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
 }
 
 // The result line's upright share: game time with the head above the hips and

@@ -87,11 +87,17 @@ TEST(Health, BarFollowsTheNeckAndHidesAtDeath) {
     h->changeHealth(4);
     s.frames(1);
     EXPECT_NEAR(h->fill->transform().localScale().x, 0.6f, 1e-6f);
+    // The marker stays for the match, riding above the neck.
+    s.world.find("P")->transform().setPosition({3, 1, 0});
     s.seconds(2.1);
-    EXPECT_EQ(s.obj("player"), nullptr);  // destroyed after 2 s
+    ASSERT_NE(s.obj("player"), nullptr) << "the player's marker went away";
+    neck = s.obj("P/1Quad_Nect (1)_2_bot")->transform().position();
+    EXPECT_NEAR(s.obj("player")->transform().position().x, neck.x, 1e-3f);
+    EXPECT_NEAR(s.obj("player")->transform().position().y, neck.y, 1e-3f);
     h->changeHealth(6);
     s.frames(1);
     EXPECT_EQ(h->helth_pool->transform().localScale(), vx::Vec3(0, 0, 0));
+    EXPECT_FALSE(s.obj("player")->activeSelf()) << "a dead player keeps no marker";
     // The bar goes with the fighter.
     vx::Ref<vx::GameObject> ownBar = h->helth_pool;
     s.world.destroy(s.obj("P"));

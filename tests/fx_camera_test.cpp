@@ -17,6 +17,7 @@
 #include "platform/data/scenes.h"
 #include "platform/render/alpha_tween.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_service.h"
 #include "platform/render/sprite_renderer.h"
 #include "state/BadLogic.h"
 
@@ -298,3 +299,52 @@ TEST(FollowCamera, GlidesAfterThePlayerAndStandsStillWhenFrozen) {
 }
 
 }  // namespace
+
+// The view stays inside the arena at every screen shape: a view wider than
+// the arena is zoomed in to fit, and the camera stops at the walls, floor and
+// ceiling (the stage's platform boxes: x -29..29, y -16..16 for the night
+// stage). In the two-player match both players stay in view, however far
+// apart. The fixture's camera opens wide (size 16) and glides for 5 s.
+TEST(FollowCamera, StaysInsideTheArenaAndFramesBothPlayersInVersus) {
+    struct Shape {
+        const char* name;
+        int width, height;
+    };
+    struct Spot {
+        const char* name;
+        vx::Vec2 player, other;
+        bool versus;
+    };
+    const Shape shapes[] = {{"16:9", 1280, 720}, {"19.5:9", 1560, 720}, {"4:3", 960, 720}};
+    const Spot spots[] = {
+        {"player in the left corner", {-24, -11}, {0, -11}, false},
+        {"player in the right corner, high", {24, 10}, {0, -11}, false},
+        {"versus, players at both walls", {-21, -11}, {21, -11}, true},
+        {"versus, one high, one low", {-10, 10}, {12, -11}, true},
+    };
+    for (const Shape& sh : shapes)
+        for (const Spot& sp : spots) {
+            SCOPED_TRACE(std::string(sh.name) + ", " + sp.name);
+            Fixture f(sp.player, {sp.other}, R"(, {"template": "Stage/Night", "name": "Stage"})");
+            f.world.service<vx::RenderService>().setVirtualScreenSize(sh.width, sh.height);
+            GUIManager::flags(f.world).TwoPlayerSolo = sp.versus;
+            f.cam->orthographicSize = 16;
+            f.world.advanceSeconds(5, kFrame);
+            const float size = f.cam->orthographicSize;
+            const float aspect = f.cam->aspect();
+            ASSERT_NEAR(aspect, static_cast<float>(sh.width) / sh.height, 1e-3f);
+            const vx::Vec3 at = f.cam->transform().position();
+            // (Box2D's boxes carry a 0.01 skin.)
+            EXPECT_GE(at.x - size * aspect, -29.02f);
+            EXPECT_LE(at.x + size * aspect, 29.02f);
+            EXPECT_GE(at.y - size, -16.02f);
+            EXPECT_LE(at.y + size, 16.02f);
+            std::vector<vx::GameObject*> framed{f.world.find("Player/FollowPoint")};
+            if (sp.versus) framed.push_back(f.node(0));
+            for (vx::GameObject* o : framed) {
+                const vx::Vec3 p = f.cam->worldToViewportPoint(o->transform().position());
+                EXPECT_TRUE(p.x > 0 && p.x < 1 && p.y > 0 && p.y < 1)
+                    << o->parentObject()->name() << " out of view at " << p.x << ", " << p.y;
+            }
+        }
+}

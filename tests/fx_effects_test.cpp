@@ -5,6 +5,8 @@
 // templates (assets/resources/Match/FX).
 #include <gtest/gtest.h>
 
+#include "fx/TextPool.h"
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -162,7 +164,7 @@ struct TextScene : Scene {
     }
 };
 
-TEST(FloatingTexts, StackHalfAUnitPerIndexWithTextAndColourAndDropWhenFull) {
+TEST(FloatingTexts, StackClearOfEachOtherWithTextAndColourAndDropWhenFull) {
     TextScene s;
     auto& gos = s.texts().Gos;
     ASSERT_EQ(gos.size(), 3u);
@@ -178,11 +180,14 @@ TEST(FloatingTexts, StackHalfAUnitPerIndexWithTextAndColourAndDropWhenFull) {
         vx::Vec3 at;
         const char* text;
         vx::Color color;
-    } rows[] = {{{2, 3, 0}, "HEAD PUNCH", red}, {{2, 2.5f, 0}, "BODY KICK", green}, {{-4, 0, 0}, "ARM BUTT", red}};
+    } rows[] = {{{2, 3, 0}, "HEAD PUNCH", red}, {{2, 1.9f, 0}, "BODY KICK", green}, {{-4, 1, 0}, "ARM BUTT", red}};
+    // The second text at the same spot steps under the first; the third, far
+    // to the side, keeps its own spot.
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(rows[i].text);
         EXPECT_TRUE(gos[i]->activeSelf());
-        EXPECT_EQ(gos[i]->transform().position(), rows[i].at);
+        EXPECT_NEAR(gos[i]->transform().position().x, rows[i].at.x, 1e-5f);
+        EXPECT_NEAR(gos[i]->transform().position().y, rows[i].at.y, 1e-5f);
         EXPECT_EQ(s.label(gos[i].get())->text, rows[i].text);
         EXPECT_EQ(s.label(gos[i].get())->color.r, rows[i].color.r);
         EXPECT_EQ(s.label(gos[i].get())->color.g, rows[i].color.g);
@@ -193,15 +198,20 @@ TEST(FloatingTexts, StackHalfAUnitPerIndexWithTextAndColourAndDropWhenFull) {
     EXPECT_GT(s.label(gos[0].get())->rectTransform()->anchoredPosition().x, 0);
     EXPECT_LT(s.label(gos[2].get())->rectTransform()->anchoredPosition().x, 0);
 
-    // With texts 0 and 1 showing, a new text takes index 2: 1.0 unit lower.
+    // A text that would cover two stacked ones steps under both; one clear
+    // of them stays where it was asked for.
     gos[2]->setActive(false);
-    s.texts().playEffect({0, 0, 0}, "HEAD BOUNCE", green);
-    EXPECT_EQ(gos[2]->transform().position(), (vx::Vec3{0, -1, 0}));
+    s.texts().playEffect({1, 2.5f, 0}, "HEAD BOUNCE", green);
+    // (Both have floated up a little since: under the lower one.)
+    EXPECT_NEAR(gos[2]->transform().position().y, gos[1]->transform().position().y - textpool::kLabelHeight, 1e-4f);
+    gos[2]->setActive(false);
+    s.texts().playEffect({0, -3, 0}, "HEAD BOUNCE", green);
+    EXPECT_EQ(gos[2]->transform().position(), (vx::Vec3{0, -3, 0}));
 
     auto* coins = TextCoinManager::Instance(s.world);
     coins->playEffect({1, 1, 0}, "+10");
     coins->playEffect({1, 1, 0}, "+20");
-    EXPECT_EQ(coins->Gos[1]->transform().position(), (vx::Vec3{1, 0.5f, 0}));
+    EXPECT_NEAR(coins->Gos[1]->transform().position().y, -0.1f, 1e-5f);
     EXPECT_EQ(s.label(coins->Gos[1].get())->text, "+20");
     EXPECT_EQ(s.label(coins->Gos[1].get())->color.b, 1);
     EXPECT_NE(coins->Gos[0]->getComponent<EffectTextCoin>(), nullptr);

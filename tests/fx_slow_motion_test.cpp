@@ -3,6 +3,7 @@
 // opening zoom, and the zoom modes driven by the follow camera's verdict.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,9 @@ TEST(SlowMotion, FirstActivationFreezesTheLevel) {
 // How long slow motion lasts (real seconds from the first hit to the first
 // frame back at normal time) for a run of hits `every` seconds apart for
 // `hitsFor` seconds, optionally a death, at a level time scale of 0.8. Every
-// frame also checks that the physics step follows the time scale.
+// frame also checks the scale (a death's 0.2 while it runs, the hits' 0.05
+// otherwise) and that the physics step follows it; a death closes the camera
+// in to its death size.
 TEST(SlowMotion, HitsAndDeathsHoldSlowMotionForTheirCheckPeriods) {
     struct Case {
         const char* what;
@@ -74,10 +77,10 @@ TEST(SlowMotion, HitsAndDeathsHoldSlowMotionForTheirCheckPeriods) {
         {"one hit: one check period", 0, 0, false, 0.2, 0.2 + kFrame},
         // Last hit at 1.0; the check at or after it sees it, the next ends it.
         {"a hit every 0.1 s for 1 s: on throughout, then one more period", 0.1, 1.0, false, 1.2, 1.4 + kFrame},
-        {"a death alone: about 0.8 s", 0, 0, true, 0.8, 0.8 + kFrame},
-        // Hits during the death's hold do not stretch it: the hits' period
-        // that finds the death pending only clears it.
-        {"a death with hits every 0.1 s for 0.5 s: still 0.8 s", 0.1, 0.5, true, 0.8, 0.8 + kFrame},
+        {"a death alone: its full second", 0, 0, true, 1.0, 1.0 + kFrame},
+        {"a death with hits every 0.1 s for 0.5 s: still one second", 0.1, 0.5, true, 1.0, 1.0 + kFrame},
+        // Hits still coming when the death ends carry the slow motion on.
+        {"a death with hits for 1.5 s: the hits' periods follow", 0.1, 1.5, true, 1.6, 1.8 + kFrame},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -88,17 +91,22 @@ TEST(SlowMotion, HitsAndDeathsHoldSlowMotionForTheirCheckPeriods) {
         f.slow->_SlowOnHit();
         if (c.death) {
             f.slow->_slowOnDeath();
-            EXPECT_FLOAT_EQ(f.world.time().timeScale(), 0.01f);
+            EXPECT_FLOAT_EQ(f.world.time().timeScale(), 0.2f);
         }
         double nextHit = c.every > 0 ? t0 + c.every : 1e9;
         double ended = -1;
+        double deathSlow = 0;  // real seconds at the death's scale
+        float closest = f.cam->orthographicSize;
         while (f.now() - t0 < 3) {
             // The per-frame step sets the scale before the checks run.
             const bool wasSlow = f.slow->slowOnHit;
+            const bool wasDeath = f.slow->slowDeath;
             f.frame();
             const float scale = f.world.time().timeScale();
             ASSERT_EQ(f.world.time().fixedDeltaTime(), 0.02f * scale);
-            ASSERT_FLOAT_EQ(scale, wasSlow ? 0.05f : 0.8f) << "at " << f.now() - t0;
+            ASSERT_FLOAT_EQ(scale, wasDeath ? 0.2f : wasSlow ? 0.05f : 0.8f) << "at " << f.now() - t0;
+            if (wasDeath) deathSlow += kFrame;
+            closest = std::min(closest, f.cam->orthographicSize);
             if (!wasSlow && ended < 0) ended = f.now() - t0;
             if (c.every > 0 && f.now() >= nextHit - 1e-9 && f.now() - t0 <= c.hitsFor + 1e-9) {
                 ASSERT_TRUE(f.slow->slowOnHit) << "slow motion ended while hits came, at " << f.now() - t0;
@@ -113,7 +121,28 @@ TEST(SlowMotion, HitsAndDeathsHoldSlowMotionForTheirCheckPeriods) {
         EXPECT_FALSE(f.slow->slowDeath);
         EXPECT_EQ(f.slow->countSlowOnHit, 0);
         EXPECT_EQ(f.slow->countSlowOnHitLate, 0);
+        if (c.death) {
+            EXPECT_GE(deathSlow, 1.0 - 1e-6) << "a death is watched for a second of real time";
+            EXPECT_FLOAT_EQ(closest, f.slow->ortgSizeDeath);
+        }
     }
+}
+
+TEST(SlowMotion, ALaterDeathHoldsItsOwnFullTime) {
+    Fixture f(R"(, "timeScale": 1)");
+    f.start();
+    f.frame();
+    f.slow->_SlowOnHit();
+    f.slow->_slowOnDeath();
+    f.world.advanceSeconds(0.6, kFrame);
+    f.slow->_SlowOnHit();
+    f.slow->_slowOnDeath();
+    f.world.advanceSeconds(0.9, kFrame);
+    EXPECT_TRUE(f.slow->slowDeath) << "the first death's end cut the second one short";
+    EXPECT_FLOAT_EQ(f.world.time().timeScale(), 0.2f);
+    f.world.advanceSeconds(0.2, kFrame);
+    EXPECT_FALSE(f.slow->slowOnHit);
+    EXPECT_FLOAT_EQ(f.world.time().timeScale(), 1.0f);
 }
 
 TEST(SlowMotion, BeforeTheStartHitsCountButTimeStaysFrozen) {

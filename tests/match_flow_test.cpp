@@ -11,6 +11,7 @@
 #include "fighter/HealthScript.h"
 #include "fighter/MovementScript.h"
 #include "match/EndGameScript.h"
+#include "match/CountdownReadyEffect.h"
 #include "match/FadeScript.h"
 #include "match/GUIManager.h"
 #include "match/CountdownReadyEffect.h"
@@ -21,6 +22,7 @@
 #include "platform/data/scenes.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/widgets.h"
 #include "state/BadLogic.h"
 #include "state/CurrencyManager.h"
@@ -147,6 +149,8 @@ TEST(Flow, WinningTheModesLastLevelPaysKillsThenTheModeAndUnlocksTheNext) {
     EXPECT_TRUE(l.shown("Match/GUI/Panels/EndPanel/Body/TitleWin"));
     EXPECT_TRUE(l.shown("Match/GUI/Panels/EndPanel/Body/Next"));
     EXPECT_EQ(CurrencyManager::coins(l.w()) - before, 60 + 50);
+    // The panel says what this match paid, not the balance.
+    EXPECT_EQ(l.w().find("Match/GUI/Panels/EndPanel/Body/Coins/Value")->getComponent<vx::Text>()->text, "+110");
     EXPECT_EQ(l.prefs().getInt("Boxer1"), 4);
     EXPECT_EQ(l.prefs().getInt("Boxerunlocked"), 1);
     EXPECT_EQ(l.w().time().timeScale(), 0.0f);
@@ -193,6 +197,7 @@ TEST(Flow, NextLevelRestartAndTheLevelList) {
         EXPECT_EQ(l.state(), GameState::game_over);
         EXPECT_TRUE(l.shown("Match/GUI/Panels/EndPanel/Body/TitleLose"));
         EXPECT_FALSE(l.shown("Match/GUI/Panels/EndPanel/Body/Next"));
+        EXPECT_EQ(l.w().find("Match/GUI/Panels/EndPanel/Body/Coins/Value")->getComponent<vx::Text>()->text, "+0");
         l.gui().click_ToLevels();
         EXPECT_EQ(l.state(), GameState::none);
         l.seconds(0.6);
@@ -235,15 +240,36 @@ TEST(Flow, BackKeyInEachScreenState) {
     l.frames(2);
     ASSERT_EQ(l.state(), GameState::game_board);
     l.gui().SkipMission();
-    l.frames(1);
-    l.back();  // during the countdown: pause
+    l.seconds(1.5);
+    GUIScreenSpace* hud = GUIScreenSpace::Instance(l.w());
+    const std::string shownCount = hud->countdownready->txtNumber->text;
+    EXPECT_EQ(shownCount, "2");
+    l.back();  // during the countdown: pause, and the countdown holds
     EXPECT_EQ(l.state(), GameState::game_paused);
     EXPECT_TRUE(l.shown("Match/GUI/Panels/PausePanel"));
+    l.seconds(6);
     EXPECT_EQ(l.w().time().timeScale(), 0.0f);
-    l.back();
+    EXPECT_TRUE(BadLogic::of(l.w()).pause);
+    EXPECT_EQ(hud->timer, 0.0f) << "the match clock ran under the pause panel";
+    EXPECT_EQ(hud->countdownready->txtNumber->text, shownCount);
+    l.back();  // resumed: the countdown goes on from where it stood
     EXPECT_EQ(l.state(), GameState::game_play);
     EXPECT_FALSE(l.shown("Match/GUI/Panels/PausePanel"));
+    EXPECT_FALSE(l.shown("Match/GUI/HUD/Pause")) << "the pause button waits for the countdown";
+    l.seconds(2);
+    EXPECT_TRUE(BadLogic::of(l.w()).pause) << "the fight started before the countdown ended";
+    EXPECT_EQ(l.w().time().timeScale(), 0.0f);
+    l.seconds(0.6);
     EXPECT_FALSE(BadLogic::of(l.w()).pause);
+    EXPECT_FLOAT_EQ(l.w().time().timeScale(), 1.0f);
+
+    // Paused in the fight, resumed: the match goes on at once.
+    l.back();
+    EXPECT_EQ(l.state(), GameState::game_paused);
+    EXPECT_EQ(l.w().time().timeScale(), 0.0f);
+    l.back();
+    EXPECT_FALSE(BadLogic::of(l.w()).pause);
+    EXPECT_FLOAT_EQ(l.w().time().timeScale(), 1.0f);
 
     // On the mission panel: back to the level list.
     Level board("Classic_1");

@@ -168,19 +168,20 @@ TEST(Hud, TimerRunsOnScaledTimeUntilTheMatchStopsIt) {
     const Case cases[] = {
         {"won at 83.9 s", 1, 83.9, Stop::Win, false, 83.9f, "1:23"},
         {"lost", 1, 10.5, Stop::Lose, false, 10.5f, "0:10"},
-        {"paused", 1, 3.4, Stop::Pause, false, 3.4f, "0:3"},
+        {"paused", 1, 3.4, Stop::Pause, false, 3.4f, "0:03"},
         {"half-speed slow motion", 0.5f, 2.0, Stop::None, false, 1.0f, nullptr},
-        {"half speed, longer", 0.5f, 5.0, Stop::None, false, 2.5f, "0:2"},
-        {"frozen", 0, 3.0, Stop::None, false, 0, "0:0"},
-        // The endless spawner owns the label (here it showed its 5th enemy).
-        {"endless", 1, 6.0, Stop::None, true, 0, "0:5"},
+        {"half speed, longer", 0.5f, 5.0, Stop::None, false, 2.5f, "0:02"},
+        {"frozen", 0, 3.0, Stop::None, false, 0, "0:00"},
+        // The endless spawner owns the label (here it showed its 5th enemy):
+        // a count, not a clock.
+        {"endless", 1, 6.0, Stop::None, true, 0, "5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Hud h({}, false, [&](vx::World& w) { GUIManager::flags(w).EndlessMode = c.endless; });
         GUIScreenSpace* hud = h.hud();
         EXPECT_EQ(hud->endLessMode, c.endless);
-        if (c.endless) hud->setTextTime(5);
+        if (c.endless) hud->setTextCount(5);
         hud->timer = 0;  // the first frame ran at time scale 1
         h.world->time().setTimeScale(c.timeScale);
         h.world->advanceSeconds(c.seconds);
@@ -203,7 +204,7 @@ TEST(Hud, TimerRunsOnScaledTimeUntilTheMatchStopsIt) {
     BadLogic::of(*h.world).pause = false;
     h.world->advanceSeconds(1.5);
     EXPECT_NEAR(h.hud()->timer, 1.5f, 0.02f);
-    EXPECT_EQ(h.text("HUD/Time")->text, "0:1");
+    EXPECT_EQ(h.text("HUD/Time")->text, "0:01");
 }
 
 TEST(Hud, TimeTextAndTheSecondsCheck) {
@@ -211,7 +212,8 @@ TEST(Hud, TimeTextAndTheSecondsCheck) {
         int time;
         const char* text;
     };
-    const Case cases[] = {{0, "0:0"}, {7, "0:7"}, {59, "0:59"}, {60, "1:0"}, {65, "1:5"}, {600, "10:0"}, {3599, "59:59"}, {6000, "100:0"}};
+    const Case cases[] = {{0, "0:00"}, {7, "0:07"}, {10, "0:10"}, {59, "0:59"}, {60, "1:00"}, {65, "1:05"}, {123, "2:03"},
+                          {600, "10:00"}, {3599, "59:59"}, {6000, "100:00"}};
     Hud h;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);

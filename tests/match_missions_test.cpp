@@ -163,7 +163,9 @@ const Ending kEndings[] = {
     {"EarlierMissionsStillCount", {}, 2, "AB", true, true, 10, 5, true, false, "AB-", "AB", 2, 20},
     {"BestCountIsNotLowered", {}, 3, "", true, true, 10, 5, false, false, "AB-", "AB", 3, 20},
     {"ReplayPaysTenPerStar", {}, 2, "AB", true, true, 31, 5, false, false, "ABC", "ABC", 3, 30},
-    {"LossOfANeverWonLevelStoresNothing", {}, 4, "", false, false, 50, 5, false, false, "-BC", "", 4, 0},
+    // A loss ticks nothing it did this time: only what was met before shows.
+    {"LossOfANeverWonLevelStoresNothing", {}, 4, "", false, false, 50, 5, false, false, "---", "", 4, 0},
+    {"LossShowsOnlyMissionsMetBefore", {}, 4, "B", false, false, 50, 5, false, false, "-B-", "B", 4, 0},
 };
 
 class MissionEnding : public ::testing::TestWithParam<Ending> {};

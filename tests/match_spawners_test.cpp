@@ -182,7 +182,7 @@ TEST(Spawners, TheEndlessArenaCountsItsEnemiesOnTheHud) {
     // Seven seconds of fight: the label holds the count (the fighters may
     // have traded a kill by now), never the time.
     l.seconds(7);
-    EXPECT_EQ(l.hudTime(), "0:" + std::to_string(spawner.count)) << "the endless HUD shows no time";
+    EXPECT_EQ(l.hudTime(), std::to_string(spawner.count)) << "the endless HUD shows no time";
     // The fight held still (time scale 0: no hits), the replacements still
     // come on real time.
     l.w().time().setTimeScale(0);
@@ -197,7 +197,7 @@ TEST(Spawners, TheEndlessArenaCountsItsEnemiesOnTheHud) {
         l.seconds(0.2);
         EXPECT_EQ(spawner.count, n);
         EXPECT_EQ(l.living().size(), before);
-        EXPECT_EQ(l.hudTime(), "0:" + std::to_string(n));
+        EXPECT_EQ(l.hudTime(), std::to_string(n));
     }
     EXPECT_EQ(CurrencyManager::coins(l.w()), coins) << "endless kills pay nothing";
     EXPECT_FALSE(BadLogic::of(l.w()).win);
@@ -219,6 +219,45 @@ TEST(Spawners, TheEndlessPoolGrowsOnceItIsUsedUp) {
         EXPECT_EQ(spawner.count, n);
         EXPECT_EQ(spawner.transEnemy.size(), static_cast<std::size_t>(n));
         EXPECT_EQ(l.living().size(), 2u) << "the match keeps going";
-        EXPECT_EQ(l.hudTime(), "0:" + std::to_string(n));
+        EXPECT_EQ(l.hudTime(), std::to_string(n));
     }
+}
+
+TEST(Spawners, TheEndlessEndPanelShowsTheScoreAndKeepsTheBest) {
+    struct Case {
+        int storedBest;
+        int best;  // -1: this run's score
+    };
+    for (const Case& c : {Case{0, -1}, Case{99, 99}}) {
+        SCOPED_TRACE(c.storedBest);
+        Level l("Endless");
+        if (c.storedBest) l.prefs().setInt("ENDLESS_BEST", c.storedBest);
+        EndlessModeManager& spawner = *EndlessModeManager::Instance_(l.w());
+        l.seconds(5);
+        l.w().time().setTimeScale(0);
+        for (int i = 0; i < 2; ++i) {
+            l.kill(l.living().front());
+            l.seconds(1.1);
+        }
+        const int score = spawner.count;
+        ASSERT_GE(score, 2);
+        l.kill(&l.player());
+        l.seconds(5.5);
+        ASSERT_EQ(StartManager::gameState(l.w()), GameState::game_over);
+        const int best = c.best < 0 ? score : c.best;
+        vx::GameObject* line = l.w().find("Match/GUI/Panels/EndPanel/Body/Best");
+        ASSERT_TRUE(line && line->activeInHierarchy());
+        EXPECT_EQ(line->getComponent<vx::Text>()->text,
+                  "SCORE " + std::to_string(score) + "\nBEST " + std::to_string(best));
+        EXPECT_FALSE(l.w().find("Match/GUI/Panels/EndPanel/Body/List")->activeSelf()) << "no missions in endless";
+        EXPECT_EQ(l.prefs().getInt("ENDLESS_BEST"), best);
+    }
+    // A story level's end panel has no score line.
+    Level story("Classic_1");
+    GUIManager::Instance(story.w())->SkipMission();
+    story.seconds(4.5);
+    story.kill(&story.player());
+    story.seconds(5.5);
+    EXPECT_EQ(story.w().find("Match/GUI/Panels/EndPanel/Body/Best")->getComponent<vx::Text>()->text, "");
+    EXPECT_TRUE(story.w().find("Match/GUI/Panels/EndPanel/Body/List")->activeSelf());
 }

@@ -3,11 +3,21 @@
 // rounded as stored; the joystick side.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "match/GUIScreenSpace.h"
 #include "menu/OptionManager.h"
 #include "menu/SpeedgameScript.h"
+#include "menu/TutorialManager.h"
+#include "platform/core/world.h"
+#include "platform/data/scenes.h"
+#include "platform/input/input.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/graphic.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/widgets.h"
 #include "state/BadLogic.h"
+#include "state/LevelStart.h"
 #include "support/menu_world.h"
 
 namespace {
@@ -62,19 +72,24 @@ TEST(Options, SwitchesAreStoredAtOnceAndApplied) {
 }
 
 TEST(Options, GameSpeedIsStoredRoundedToOneDecimal) {
-    struct Case {
-        float slider, stored;
-    };
     MenuWorld m;
     m.back();
     m.click("MenuCanvas/Home/Options");
     vx::Slider* slider = m.w().find(kCard + "Speed/Slider")->getComponent<vx::Slider>();
     EXPECT_FLOAT_EQ(slider->value(), 1.0f) << "the slider starts at the stored speed";
-    for (const Case c : {Case{1.25f, 1.2f}, Case{1.35f, 1.4f}, Case{0.74f, 0.7f}, Case{1.96f, 2.0f}}) {
+    vx::Text* caption = m.w().find(kCard + "Speed/Caption")->getComponent<vx::Text>();
+    EXPECT_EQ(caption->text, "SPEED 1.0");
+    struct Shown {
+        float slider, stored;
+        const char* caption;
+    };
+    for (const Shown c : {Shown{1.25f, 1.2f, "SPEED 1.2"}, Shown{1.35f, 1.4f, "SPEED 1.4"},
+                          Shown{0.74f, 0.7f, "SPEED 0.7"}, Shown{1.96f, 2.0f, "SPEED 2.0"}}) {
         SCOPED_TRACE(c.slider);
         slider->setValue(c.slider);
         EXPECT_FLOAT_EQ(m.prefs().getFloat("GAMESPEED"), c.stored);
         EXPECT_FALSE(m.prefs().dirty());
+        EXPECT_EQ(caption->text, c.caption);
     }
     // Dragging the handle to the far right gives the slider's top, 2.0.
     slider->setValue(1.0f);
@@ -83,6 +98,53 @@ TEST(Options, GameSpeedIsStoredRoundedToOneDecimal) {
     m.w().service<vx::Input>().pushClick({c[2].x - 1, (c[0].y + c[2].y) / 2});
     m.frames(2);
     EXPECT_FLOAT_EQ(m.prefs().getFloat("GAMESPEED"), 2.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The side picked in a level's tutorial is the side its HUD lays out, and
+// the one the menu's options then show as chosen; the tutorial shows the
+// keys while no touch screen is in use.
+TEST(Options, TheSideChosenInTheTutorialIsTheOneTheHudAndTheOptionsShow) {
+    for (bool right : {true, false}) {
+        SCOPED_TRACE(right ? "right" : "left");
+        vxtest::ScratchDir dir("tutorial-side");
+        {
+            vx::WorldOptions o;
+            o.prefsDir = dir.path;
+            vx::World w(o);
+            levelstart::selectScene(w, "Classic_1");
+            ASSERT_TRUE(vx::loadSceneNow(w, "Classic_1"));
+            // The other side first, so that each case changes it.
+            w.service<vx::PrefsService>().store().setInt("JOY_LEFT", right ? 0 : 1);
+            w.advanceFrames(2);
+            ASSERT_EQ(w.findObjectsOfType<TutorialManager>().size(), 1u);
+            TutorialManager* tutorial = w.findObjectsOfType<TutorialManager>().front();
+            EXPECT_TRUE(tutorial->keysTip->activeInHierarchy()) << "no touch screen: the keys show";
+            w.service<vx::Input>().setTouchScreen(true);
+            w.advanceFrames(1);
+            EXPECT_FALSE(tutorial->keysTip->activeSelf());
+
+            w.find("canvasTutorial/Card/" + std::string(right ? "Right" : "Left"))->getComponent<vx::Button>()->click();
+            GUIScreenSpace* hud = GUIScreenSpace::Instance(w);
+            EXPECT_EQ(hud->canvasJoyRight->activeSelf(), right);
+            EXPECT_EQ(hud->canvasJoyLeft->activeSelf(), !right);
+            EXPECT_EQ(tutorial->btnRight->color, right ? tutorial->colorChosen : tutorial->colorOther);
+            EXPECT_EQ(tutorial->btnLeft->color, right ? tutorial->colorOther : tutorial->colorChosen);
+            tutorial->NeverShowAgain();
+            w.advanceFrames(1);
+        }
+        MenuWorld m({2026, 3, 10}, dir.path);
+        m.back();
+        m.click("MenuCanvas/Home/Options");
+        auto* options = m.w().find("OverlayCanvas/Options")->getComponent<OptionManager>();
+        EXPECT_EQ(options->isJoyRight, right);
+        EXPECT_EQ(options->btnRight->color, right ? options->colorChosen : options->colorOther);
+        EXPECT_EQ(options->btnLeft->color, right ? options->colorOther : options->colorChosen);
+        EXPECT_NE(options->colorChosen, options->colorOther);
+    }
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ void HealthScript::onStart() {
     centerTrans = gameObject().findChild(isPlayer ? names::child::FollowPoint : names::child::CenterPoint);
     autoCheckOut = centerTrans ? centerTrans->getComponent<AutoCheckOut>() : nullptr;
 
-    colorDame = vx::Color32::fromColor(setup ? setup->colorHit : vx::Color::white());
+    headTrans = gameObject().findChild(names::child::Head);
+    colorDame = vx::Color32::fromColor(shadeOfSide(setup));
     colorDame.a = 0;
     for (auto& s : SPR_S_C)
         if (vx::SpriteRenderer* r = s.get()) {
@@ -63,7 +64,6 @@ void HealthScript::onStart() {
             r->sortingOrder = 3;
         }
 
-    headTrans = gameObject().findChild(names::child::Head);
     vx::GameObject* neck = gameObject().findChild(names::child::NeckBottom);
 
     if (vx::GameObject* bar = vx::instantiateResource(world(), names::resource::HealthBar)) {
@@ -88,7 +88,7 @@ void HealthScript::onStart() {
         vx::Prefab marker = vx::loadPrefab(world(), std::string(names::resource::PlayerMarker), error);
         if (marker) {
             Vec3 at = neck ? neck->transform().position() : transform().position();
-            if (vx::GameObject* m = vx::instantiate(world(), marker, at, 0.0f)) world().destroy(m, 2.0f);
+            playerMarker = vx::Ref<vx::GameObject>(vx::instantiate(world(), marker, at, 0.0f));
         }
     }
 }
@@ -101,7 +101,23 @@ void HealthScript::onUpdate() {
     UpdatePool();
 }
 
+vx::Color HealthScript::shadeOfSide(const SetupScript* setup) const {
+    // The head carries the side's colour; the overlay darkens toward a deep
+    // shade of it, so a battered fighter still shows its side.
+    if (const vx::GameObject* h = headTrans.get())
+        if (const auto* part = h->getComponent<SwapColorOnHit>(); part && part->isColorLocal) {
+            const vx::Color c = part->ColorLocal;
+            return {c.r * kShadeOfSide, c.g * kShadeOfSide, c.b * kShadeOfSide, 1};
+        }
+    return setup ? setup->colorHit : vx::Color::white();
+}
+
 void HealthScript::UpdatePool() {
+    // The player's marker rides above the neck while the player lives.
+    if (vx::GameObject* m = playerMarker.get()) {
+        if (m->activeSelf() != !deathed) m->setActive(!deathed);
+        if (vx::GameObject* anchor = head.get()) m->transform().setPosition(anchor->transform().position());
+    }
     vx::GameObject* bar = helth_pool.get();
     if (!bar) return;
     if (vx::GameObject* anchor = head.get()) bar->transform().setPosition(anchor->transform().position() + offset);
@@ -113,6 +129,7 @@ void HealthScript::UpdatePool() {
 
 void HealthScript::onDestroy() {
     if (vx::GameObject* bar = helth_pool.get()) world().destroy(bar);
+    if (vx::GameObject* m = playerMarker.get()) world().destroy(m);
 }
 
 void HealthScript::setDamageAlpha(int percent) {

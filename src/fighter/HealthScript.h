@@ -22,6 +22,7 @@ class SpriteRenderer;
 class MovementScript;
 class SwapColorOnHit;
 class AutoCheckOut;
+class SetupScript;
 
 class HealthScript : public vx::Component {
 public:
@@ -41,8 +42,13 @@ public:
     bool deathed = false;
     // The follow point: "FollowPoint" for the player, "CenterPoint" otherwise.
     vx::Ref<vx::GameObject> centerTrans;
-    // Damage tint: the rgb of the fighter's hit colour, alpha from the damage.
+    // Damage tint: a deep shade of the side's colour (the head's own colour
+    // times kShadeOfSide; the hit colour for a head without one), alpha from
+    // the damage.
     vx::Color32 colorDame{};
+    static constexpr float kShadeOfSide = 0.4f;
+    // The player's marker (the "player" resource), above the neck while alive.
+    vx::Ref<vx::GameObject> playerMarker;
     vx::Ref<AutoCheckOut> autoCheckOut;
     vx::Ref<vx::GameObject> headTrans;
     // Anchor of the health bar: the bottom of the neck.
@@ -87,6 +93,7 @@ private:
     void gatherParts();
     void setDamageAlpha(int percent);
     void UpdatePool();
+    vx::Color shadeOfSide(const SetupScript* setup) const;
     vx::Task _delay();
     vx::Task delayGameover();
     vx::Task delay_getEnemy();

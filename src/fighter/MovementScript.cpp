@@ -4,6 +4,7 @@
 
 #include "fighter/EnemyMovement.h"
 #include "fighter/StageGravity.h"
+#include "fighter/RecoveryScript.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
@@ -22,6 +23,7 @@ void MovementScript::onStart() {
     rigi2dAll.clear();
     for (vx::RigidBody* rb : gameObject().getComponentsInChildren<vx::RigidBody>()) rigi2dAll.emplace_back(rb);
     enemyMovemet = gameObject().getComponent<EnemyMovement>();
+    recovery = gameObject().getComponent<RecoveryScript>();
     delayAddForce = false;
     stun = true;
     checkGravity();
@@ -33,13 +35,31 @@ void MovementScript::onStart() {
 }
 
 void MovementScript::onUpdate() {
-    if (isAdded) return;
     vx::RigidBody* rb = rigi2d.get();
+    RecoveryScript* r = recovery.get();
+    if (r && !r->enabled()) r = nullptr;
+    // Clinches are watched through knock-backs too: two fighters trading
+    // blows on the floor lock each other in one.
+    if (r && rb) r->watchClinch(*rb, world().time().deltaTime());
+    if (isAdded) {
+        // A fighter kept down by a stream of blows still gets up, later.
+        float turn = 0;
+        bool lifted = false;
+        if (r && rb) r->steer(*rb, isUp, world().time().deltaTime(), turn, lifted, true, false);
+        if (lifted) rb->moveRotation(rb->rotation() + turn);
+        return;
+    }
     if (!rb) return;
 
     angleTemp = std::atan2(v, h) * 57.29578f;
     // Any input other than straight right keeps the main body turning.
-    rb->moveRotation(rb->rotation() + angleTemp * world().time().deltaTime() * speedRo);
+    float turn = angleTemp * world().time().deltaTime() * speedRo;
+    // A fighter that lies still is stood up (the turn and the lift are the
+    // recovery's while it runs).
+    bool lifted = false;
+    const bool idle = std::fabs(h) < 0.1f && std::fabs(v) < 0.1f;
+    if (r) r->steer(*rb, isUp, world().time().deltaTime(), turn, lifted, false, idle);
+    rb->moveRotation(rb->rotation() + turn);
 
     // Per frame, not scaled by frame time; may overshoot by one increment.
     if (speedTemp < moveSpeed) speedTemp += speedVelocity;
@@ -48,7 +68,7 @@ void MovementScript::onUpdate() {
         Vec2 vel = rb->velocity();
         if (std::fabs(vel.x) < moveSpeed) rb->setVelocity({vel.x + h * speedTemp, vel.y});
         vel = rb->velocity();
-        if (std::fabs(vel.y) < moveSpeed) rb->setVelocity({vel.x, vel.y + v * speedTemp});
+        if (!lifted && std::fabs(vel.y) < moveSpeed) rb->setVelocity({vel.x, vel.y + v * speedTemp});
     }
 
     if (!isAdded && !delayBlock) {

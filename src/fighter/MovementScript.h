@@ -3,7 +3,8 @@
 // and pushes the main body's velocity, and flips the gravity side at y = 0.
 // Hits push the fighter through add_force (which locks steering until a quiet
 // period has passed) and add_force_FixAI (a half-strength bump that makes an
-// enemy driver switch direction).
+// enemy driver switch direction). A RecoveryScript on the same object stands
+// a fallen fighter up and breaks clinches from inside the per-frame step.
 #pragma once
 
 #include <vector>
@@ -17,6 +18,7 @@ namespace vx {
 class RigidBody;
 }
 class EnemyMovement;
+class RecoveryScript;
 
 class MovementScript : public vx::Component {
 public:
@@ -61,6 +63,8 @@ public:
     bool inranger = false;
     // The enemy driver on the same object, if any.
     vx::Ref<EnemyMovement> enemyMovemet;
+    // The stand-up and clinch rules on the same object, if any (start-up).
+    vx::Ref<RecoveryScript> recovery;
     // Guard of delayNhan (raised at start and revive).
     bool stun = false;
 

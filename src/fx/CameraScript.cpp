@@ -1,6 +1,11 @@
 #include "fx/CameraScript.h"
 
+#include <algorithm>
+#include <cmath>
+
+
 #include "fighter/names.h"
+#include "fx/CameraFit.h"
 #include "fx/OldTVScript.h"
 #include "fx/SlowMotionScript.h"
 #include "platform/core/transform.h"
@@ -45,6 +50,7 @@ void CameraScript::onStart() {
     styleA = true;
     blockStyleA = false;
     offOldTV = false;
+    arena = camerafit::arenaOf(world());
 }
 
 void CameraScript::onLateUpdate() {
@@ -95,13 +101,37 @@ void CameraScript::onLateUpdate() {
         }
     }
 
-    // The rendered position glides after the player, by the scaled frame time.
+    // The rendered position glides after the player, by the scaled frame
+    // time; in the two-player match after the middle of both players. Then
+    // the view is kept inside the arena.
     if (vx::GameObject* pl = player.get()) {
-        const vx::Vec3 goal = pl->transform().position() + vx::Vec3(0, 0, kDepth);
-        const vx::Vec3 at = blend(v, goal, world().time().deltaTime());
+        const bool versus = MatchConductor::flags(world()).TwoPlayerSolo;
+        vx::Vec3 goal = pl->transform().position() + vx::Vec3(0, 0, kDepth);
+        if (versus && countIndex > 1) goal = {target.x, target.y, kDepth};
+        vx::Vec3 at = blend(v, goal, world().time().deltaTime());
+        if (vx::Camera* c = vx::Camera::main(world())) {
+            if (versus) frameEveryone(*c, at);
+            at = camerafit::fit(arena, *c, at);
+        }
         tr.setPosition(at);
         v = at;
     }
+}
+
+void CameraScript::frameEveryone(vx::Camera& c, vx::Vec3 at) {
+    // Room around a follow point: it sits at the hips, the head 4 above.
+    constexpr float kMarginX = 4, kMarginUp = 6, kMarginDown = 3;
+    const float aspect = c.aspect();
+    float need = 0;
+    auto room = [&](const vx::GameObject& node) {
+        const vx::Vec3 p = node.transform().position();
+        const float dy = p.y >= at.y ? p.y - at.y + kMarginUp : at.y - p.y + kMarginDown;
+        need = std::max({need, dy, aspect > 0 ? (std::fabs(p.x - at.x) + kMarginX) / aspect : 0.0f});
+    };
+    if (const vx::GameObject* pl = player.get()) room(*pl);
+    for (const vx::Ref<vx::GameObject>& e : enemiesTrans)
+        if (const vx::GameObject* node = e.get()) room(*node);
+    c.orthographicSize = std::max(c.orthographicSize, need);
 }
 
 bool CameraScript::check(vx::Vec3 point) {

@@ -16,6 +16,12 @@
 // the style once the check camera stands within 0.05 of the target. An
 // emptied entry stays empty, so after a death the style comes back on right
 // after each end, with a new flicker.
+//
+// The view stays inside the arena (CameraFit: the stage's platform boxes,
+// taken at the start): a view too wide for the arena at this screen's aspect
+// is zoomed in until it fits, and the camera stops at the arena's edges. In
+// the two-player match the camera glides after the middle of both players
+// and widens its view until both are in it (as far as the arena allows).
 #pragma once
 
 #include <cstdint>
@@ -27,8 +33,12 @@
 #include "platform/core/object.h"
 #include "platform/core/scene_singleton.h"
 #include "platform/tasks/task.h"
+#include "fx/CameraFit.h"
 
 class EnemyRoster;
+namespace vx {
+class Camera;
+}
 class OldTVScript;
 
 class CameraScript : public vx::Component, public vx::SceneSingleton<CameraScript> {
@@ -65,6 +75,8 @@ public:
     std::int32_t countIndex = 0;
     // Rendered camera position of the previous frame.
     vx::Vec3 v;
+    // The arena the view stays in (taken at the start).
+    camerafit::Bounds arena;
     // The check camera stands within 0.05 of `target`.
     bool contact = true;
     // Viewport coordinates of the point last given to check.
@@ -87,6 +99,8 @@ public:
 
 private:
     void switchToStyleA();
+    // Widens the camera until every framed fighter is in a view centred at `at`.
+    void frameEveryone(vx::Camera& c, vx::Vec3 at);
     vx::Task endStyleACheck();
     vx::Task replaceEnemiesAtEndOfFrame(int value, std::vector<vx::Ref<vx::GameObject>> nodes);
 };

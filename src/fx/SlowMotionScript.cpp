@@ -1,5 +1,7 @@
 #include "fx/SlowMotionScript.h"
 
+#include <algorithm>
+
 #include "fx/CoroutineUtil.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
@@ -20,9 +22,8 @@ constexpr float kZoomInStep = 0.1f;
 constexpr float kOpeningStep = 0.02f;
 // Real seconds before a requested zoom mode starts.
 constexpr float kSwitchDelay = 0.25f;
-// A death: the time scale it sets at once and the real seconds it holds.
-constexpr float kDeathTimeScale = 0.01f;
-constexpr float kDeathSeconds = 0.8f;
+// Size change per frame of a death's close-up.
+constexpr float kDeathZoomStep = 0.15f;
 }  // namespace
 
 void SlowMotionScript::onCreate() { findCamera(); }
@@ -50,7 +51,15 @@ void SlowMotionScript::onUpdate() {
     vx::Camera* c = cam.get();
 
     // 1. Time scale, and which way to zoom.
-    if (slowOnHit) {
+    if (slowOnHit && slowDeath) {
+        // A death: slower than a hit, and the camera closes in whether or
+        // not everybody is in view.
+        time.setTimeScale(timeSacleOnDeath);
+        outslow = false;
+        if (c && c->orthographicSize > ortgSizeDeath)
+            c->orthographicSize = std::max(ortgSizeDeath, c->orthographicSize - kDeathZoomStep);
+        DelaySwitchZoomIN();
+    } else if (slowOnHit) {
         time.setTimeScale(timeSacleOnHit);
         if (lookedPlayer) {
             outslow = false;
@@ -113,6 +122,7 @@ void SlowMotionScript::_SlowOnHit() {
 }
 
 vx::Task SlowMotionScript::checkPeriod(float seconds) {
+    hitsPeriodRunning = true;
     for (;;) {
         co_await CoroutineUtil::WaitForRealSeconds(world(), seconds);
         if (countSlowOnHitLate != countSlowOnHit) {
@@ -121,13 +131,10 @@ vx::Task SlowMotionScript::checkPeriod(float seconds) {
             seconds = realtimeCDOnHit;
             continue;
         }
-        if (slowDeath) {
-            // A death's own period ends the slow motion.
-            slowDeath = false;
-        } else {
-            slowOnHit = false;
-        }
+        // A death's slow motion runs on: its own end decides.
+        if (!slowDeath) slowOnHit = false;
         countSlowOnHit = countSlowOnHitLate = 0;
+        hitsPeriodRunning = false;
         co_return;
     }
 }
@@ -135,15 +142,28 @@ vx::Task SlowMotionScript::checkPeriod(float seconds) {
 void SlowMotionScript::_slowOnDeath() {
     slowOnHit = true;
     slowDeath = true;
-    // The per-frame step replaces it with timeSacleOnHit at its next run.
-    world().time().setTimeScale(kDeathTimeScale);
+    ++deathsRunning;
+    // The death's own hit is part of it: only later hits carry on after it.
+    countSlowOnHitLate = countSlowOnHit;
+    world().time().setTimeScale(timeSacleOnDeath);
     startTask(endDeath());
-    startTask(checkPeriod(kDeathSeconds));
 }
 
 vx::Task SlowMotionScript::endDeath() {
-    co_await CoroutineUtil::WaitForRealSeconds(world(), kDeathSeconds);
+    co_await CoroutineUtil::WaitForRealSeconds(world(), realtimeOnDeath);
+    // A later death holds its own full time.
+    if (--deathsRunning > 0) co_return;
     slowDeath = false;
+    // A check period of hits still running ends the slow motion itself.
+    if (hitsPeriodRunning) co_return;
+    if (countSlowOnHitLate != countSlowOnHit) {
+        // Hits go on: the slow motion of hits takes over.
+        countSlowOnHitLate = countSlowOnHit;
+        startTask(checkPeriod(realtimeCDOnHit));
+        co_return;
+    }
+    slowOnHit = false;
+    countSlowOnHit = countSlowOnHitLate = 0;
 }
 
 void SlowMotionScript::startCamZoom() {
@@ -176,4 +196,7 @@ VX_COMPONENT(SlowMotionScript) {
     t.field("stopcam", &SlowMotionScript::stopcam);
     t.field("timeSacleOnHit", &SlowMotionScript::timeSacleOnHit);
     t.field("realtimeCDOnHit", &SlowMotionScript::realtimeCDOnHit);
+    t.field("timeSacleOnDeath", &SlowMotionScript::timeSacleOnDeath);
+    t.field("realtimeOnDeath", &SlowMotionScript::realtimeOnDeath);
+    t.field("ortgSizeDeath", &SlowMotionScript::ortgSizeDeath);
 }

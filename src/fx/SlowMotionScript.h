@@ -4,7 +4,10 @@
 // Every damaging hit (SwapColorOnHit) and every death (HealthScript) drops
 // the game into slow motion: time scale `timeSacleOnHit` for check periods of
 // `realtimeCDOnHit` real seconds, extended while hits keep coming; a death
-// holds it for about 0.8 real seconds. The physics step follows the time
+// holds a slower one (`timeSacleOnDeath`) for `realtimeOnDeath` real
+// seconds with a close-up down to `ortgSizeDeath`, then hands over to the
+// hits' slow motion if hits came meanwhile. Hit slow motion stays mild so
+// that the real-time damage blocks still span a fair stretch of play. The physics step follows the time
 // scale (0.02 x scale: 50 steps per real second at any scale).
 //
 // Zoom: the follow camera (CameraScript) writes `lookedPlayer` every frame,
@@ -76,15 +79,25 @@ public:
     // Hits counted, and the count seen at the last check.
     std::int32_t countSlowOnHit = 0;
     std::int32_t countSlowOnHitLate = 0;
-    // A death's slow motion is running: the first check that finds it set
-    // clears it instead of ending the slow motion.
+    // A death's slow motion is running: the hits' check periods leave the
+    // slow motion on; the death's own end turns it off.
     bool slowDeath = false;
+    // Time scale of a death's slow motion.
+    float timeSacleOnDeath = 0.2f;
+    // Real seconds a death's slow motion lasts.
+    float realtimeOnDeath = 1.0f;
+    // Closest zoom during a death (half-height, world units).
+    float ortgSizeDeath = 10;
+    // Deaths whose slow motion has not ended yet.
+    int deathsRunning = 0;
+    // A check period of hits is running.
+    bool hitsPeriodRunning = false;
 
     // Start or extend slow motion after a damaging hit.
     // Virtual, with _slowOnDeath, so that a stand-in can take them.
     virtual void _SlowOnHit();
-    // Slow motion of a death (called right after _SlowOnHit): time scale 0.01
-    // at once, held for 0.8 real seconds.
+    // Slow motion of a death (called right after _SlowOnHit): time scale
+    // timeSacleOnDeath at once, held for realtimeOnDeath real seconds.
     virtual void _slowOnDeath();
     // The opening zoom-in (0.02 per `smooth` real seconds down to
     // `ortgSizeNormal`), reported as OpeningZoom (the HUD starts its ready

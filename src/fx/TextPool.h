@@ -2,9 +2,10 @@
 // copies of a text template (with a TitleSkillEffect), made when the manager
 // first becomes active, kept inactive under the manager's object.
 //
-// A text request takes the first inactive entry i, stands it at
-// (pos.x, pos.y - 0.5 * i, 0) — texts shown while others still show take
-// higher indices and so stand lower, 0.5 units per index — activates it and
+// A text request takes the first inactive entry, stands it at pos, or below
+// the showing texts it would cover (a text covers another when they are less
+// than kLabelWidth apart across and kLabelHeight apart up and down: older
+// texts float up, so a new one steps down under them), activates it and
 // sets its text and colour. When every entry is busy nothing is shown.
 #pragma once
 
@@ -19,8 +20,10 @@
 
 namespace textpool {
 
-// Vertical spacing of stacked texts, world units per index.
-inline constexpr float kStackStep = 0.5f;
+// The room one hit text takes in the world at the match camera's size
+// (a 22-point label about 100 pixels wide at 720 pixels for 28 units).
+inline constexpr float kLabelWidth = 3.0f;
+inline constexpr float kLabelHeight = 1.1f;
 
 // Fills `gos` with `maxNum` inactive copies of `pref` under `owner`'s object,
 // each named its own name followed by its index.

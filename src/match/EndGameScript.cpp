@@ -2,6 +2,7 @@
 
 #include "match/GUIScreenSpace.h"
 #include "platform/data/registry.h"
+#include "state/CurrencyManager.h"
 
 namespace {
 void show(const vx::Ref<vx::GameObject>& ref, bool active) {
@@ -16,7 +17,10 @@ void hidePlayGroup(vx::World& world) {
 }
 }  // namespace
 
-void EndGameScript::onStart() { gameObject().setActive(false); }
+void EndGameScript::onStart() {
+    coinsAtStart = CurrencyManager::coins(world());
+    gameObject().setActive(false);
+}
 
 void EndGameScript::onWin() {
     hidePlayGroup(world());

@@ -15,6 +15,9 @@ public:
     vx::Ref<vx::GameObject> btnNextLevel;
     // The panel's body, shown for both results.
     vx::Ref<vx::GameObject> endgameNormal;
+    // The coin balance when the scene started (its set-up), from which the
+    // panel's coin line counts what the match paid.
+    int coinsAtStart = 0;
 
     // Hides the HUD's play group and pause button; shows the win title, the
     // next button and the body.

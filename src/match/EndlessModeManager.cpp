@@ -15,7 +15,7 @@ void EndlessModeManager::_GetEnemy(vx::Vec3 pos) {
     if (blocked) return;
     if (count >= static_cast<int>(transEnemy.size()) && !addToPool(true)) return;
     bringIn(pos);
-    if (GUIScreenSpace* hud = GUIScreenSpace::Instance(world())) hud->setTextTime(count);
+    if (GUIScreenSpace* hud = GUIScreenSpace::Instance(world())) hud->setTextCount(count);
 }
 
 VX_COMPONENT(EndlessModeManager) {

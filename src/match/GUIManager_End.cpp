@@ -135,14 +135,21 @@ void GUIManager::click_Pause() {
     }
     w.time().setTimeScale(0);
     if (SlowMotionScript* s = SlowMotionScript::Instance(w)) s->SetCamNormal();
+    if (GUIScreenSpace* hud = GUIScreenSpace::Instance(w)) hud->countdownHeld = true;
 }
 
 void GUIManager::click_UnPause() {
     vx::World& w = world();
     screen::state(w) = GameState::game_play;
     if (MusicManager* m = MusicManager::Instance(w)) m->resumeMusicBG();
-    BadLogic::of(w).pause = false;
-    w.time().setTimeScale(normalTimeScale());
+    // Resumed during the ready countdown: the countdown goes on and the match
+    // stays frozen until it ends (offReady).
+    GUIScreenSpace* hud = GUIScreenSpace::Instance(w);
+    if (hud) hud->countdownHeld = false;
+    if (!hud || !hud->countingDown) {
+        BadLogic::of(w).pause = false;
+        w.time().setTimeScale(normalTimeScale());
+    }
     if (!flags(w).TwoPlayerSolo) {
         if (PauseGameScript* p = pauseGameScript.get()) p->gameObject().setActive(false);
     } else if (SoloModeManager* s = SoloModeManager::Instance(w)) {
@@ -152,6 +159,8 @@ void GUIManager::click_UnPause() {
         s->onResumed();
     }
     showPlayGroup(true);
+    // The pause button comes with the countdown's end, as at the start.
+    if (hud && hud->countingDown) setActive(hud->btnPause, false);
 }
 
 // --- Revive -----------------------------------------------------------------

@@ -38,7 +38,14 @@ void GUIScreenSpace::setTextTime(int time) {
     if (vx::Text* t = txtTime.get()) t->text = ToTime(time);
 }
 
-std::string GUIScreenSpace::ToTime(int time) { return std::to_string(time / 60) + ":" + std::to_string(time % 60); }
+void GUIScreenSpace::setTextCount(int count) {
+    if (vx::Text* t = txtTime.get()) t->text = std::to_string(count);
+}
+
+std::string GUIScreenSpace::ToTime(int time) {
+    const int seconds = time % 60;
+    return std::to_string(time / 60) + (seconds < 10 ? ":0" : ":") + std::to_string(seconds);
+}
 
 bool GUIScreenSpace::checkCompleteInSeconds(int value) const { return timer <= static_cast<float>(value); }
 
@@ -50,11 +57,18 @@ void GUIScreenSpace::startCountReady() {
 }
 
 vx::Task GUIScreenSpace::delayCountdown() {
-    // Real time: the match stays frozen (time scale 0) until offReady.
+    // Real time: the match stays frozen (time scale 0) until offReady. A
+    // second counts only while the countdown is not held, so a pause during
+    // "3 2 1" stops it where it stands and the resume goes on from there.
+    countingDown = true;
     for (const char* text : {"3", "2", "1", "GO!"}) {
         if (CountdownReadyEffect* c = countdownready.get()) c->setText(text);
-        co_await vx::waitRealSeconds(1);
+        for (double left = 1; left > 0;) {
+            co_await vx::nextFrame();
+            if (!countdownHeld) left -= world().time().unscaledDeltaTime();
+        }
     }
+    countingDown = false;
     if (MusicManager* m = MusicManager::Instance(world())) m->playClipBG();
     if (SlowMotionScript* s = SlowMotionScript::Instance(world())) s->camstart = false;
     if (CountdownReadyEffect* c = countdownready.get()) {
@@ -73,6 +87,8 @@ void GUIScreenSpace::changeToLeft(bool state) {
 
 void GUIScreenSpace::onCreate() {
     claimInstance(world(), this);
+    countingDown = false;
+    countdownHeld = false;
     timer = 0;
     show(GUIPlay, false);
     twoPlayer = static_cast<bool>(CanvasPlayerSecond);
@@ -81,6 +97,8 @@ void GUIScreenSpace::onCreate() {
 
 void GUIScreenSpace::onStart() {
     endLessMode = GUIManager::flags(world()).EndlessMode;
+    // The endless mode's label is a count from the first frame on.
+    if (endLessMode) setTextCount(0);
     const bool right = world().service<vx::PrefsService>().store().getInt("JOY_LEFT") == 1;
     show(canvasJoyLeft, !right);
     show(canvasJoyRight, right);

@@ -11,14 +11,14 @@
 // Timer (every frame, scaled time): nothing in the endless mode (the endless
 // spawner writes its enemy count into txtTime) or while BadLogic's win, lose
 // or pause is set; else timer += scaled frame time and txtTime shows the
-// whole seconds as "m:s". So it starts when the countdown's end unfreezes the
+// whole seconds as "m:ss". So it starts when the countdown's end unfreezes the
 // match, stops at the win, the loss and while paused, and slows down in slow
 // motion.
 //
 // Countdown (startCountReady, called by the slow-motion controller's opening
 // zoom): shows the countdown object, GUIPlay and, in the two-player scene,
 // CanvasPlayerSecond; then, one second of real time each (the match is frozen
-// at time scale 0 meanwhile), "3", "2", "1", "GO!"; then a background track
+// at time scale 0 meanwhile; a pause holds the count), "3", "2", "1", "GO!"; then a background track
 // (MusicManager), SlowMotionScript's camstart cleared, the countdown hidden,
 // GUIManager::offReady (the match unfreezes) and btnPause shown.
 //
@@ -45,7 +45,7 @@ public:
 
     // True when CanvasPlayerSecond is set (the two-player scene). Set at creation.
     bool twoPlayer = false;
-    // The timer label ("m:s"; the endless spawner writes its count here).
+    // The timer label ("m:ss"; the endless spawner writes its count here).
     vx::Ref<vx::Text> txtTime;
     // Elapsed match time, seconds of scaled time. Read by the missions.
     float timer = 0;
@@ -81,12 +81,20 @@ public:
     void clickPause();
     // txtTime <- ToTime(time).
     void setTextTime(int time);
-    // "m:s" without leading zeros: 7 -> "0:7", 65 -> "1:5", 600 -> "10:0".
+    // txtTime <- the plain number (the endless mode's enemy count).
+    void setTextCount(int count);
+    // "m:ss", minutes without a leading zero: 7 -> "0:07", 65 -> "1:05", 600 -> "10:00".
     static std::string ToTime(int time);
     // Whether the match took at most `value` seconds so far.
     bool checkCompleteInSeconds(int value) const;
     // Starts the ready countdown (called by the slow-motion controller).
     void startCountReady();
+    // True from startCountReady until the countdown hands the match over
+    // (offReady).
+    bool countingDown = false;
+    // While set, the countdown's seconds do not run (the match is paused
+    // during "3 2 1"); the GUI controller sets and clears it.
+    bool countdownHeld = false;
     // With canvasJoyLeft set: shows canvasJoyLeft when `state` is true and
     // canvasJoyRight when it is false (the other one hidden).
     void changeToLeft(bool state);

@@ -93,12 +93,21 @@ void MissionManager::storeMet(char letter) {
 void MissionManager::checkMissionCompleted(bool win) {
     BadLogic& logic = BadLogic::of(world());
 
+    // A lost match meets no mission: its panel shows only what earlier wins
+    // met, and nothing is stored.
+    if (!win) {
+        a = aCur;
+        b = bCur;
+        c = cCur;
+        return;
+    }
+
     if (aCur) {
         a = true;
     } else {
         EnemiesManager* roster = EnemiesManager::Instance(world());
         a = roster ? roster->killAllEnemy() : logic.win;
-        if (a && win) storeMet('A');
+        if (a) storeMet('A');
     }
 
     // No booster was activated in this match.
@@ -106,28 +115,26 @@ void MissionManager::checkMissionCompleted(bool win) {
         b = true;
     } else {
         b = !BoosterManager::UsedSkill(world());
-        if (b && win) storeMet('B');
+        if (b) storeMet('B');
     }
 
     if (cCur) {
         c = true;
     } else {
         c = missionCMet();
-        if (c && win) storeMet('C');
+        if (c) storeMet('C');
     }
 
     const int stars = (a || aCur ? 1 : 0) + (b || bCur ? 1 : 0) + (c || cCur ? 1 : 0);
 
-    if (win) {
-        // The best star count only goes up; 4 (never won) always gives way.
-        // This save also commits the mission keys written above.
-        const std::string key = keys::pref::level(_nameMode, levelNumber(_nameLevel));
-        vx::Prefs& store = prefs(world());
-        const int v = stored::levelState(world(), key);
-        if (v == keys::levelstate::Unlocked || stars > v) {
-            store.setInt(key, stars);
-            store.save();
-        }
+    // The best star count only goes up; 4 (never won) always gives way.
+    // This save also commits the mission keys written above.
+    const std::string key = keys::pref::level(_nameMode, levelNumber(_nameLevel));
+    vx::Prefs& store = prefs(world());
+    const int v = stored::levelState(world(), key);
+    if (v == keys::levelstate::Unlocked || stars > v) {
+        store.setInt(key, stars);
+        store.save();
     }
 
     if (RAMMode::of(world()).replay) {

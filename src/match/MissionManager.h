@@ -16,7 +16,7 @@
 // ones and the level's best star count (level state 4, or fewer stars than
 // now, is replaced; the store is saved only then). On a replay of a won level
 // it pays 10 coins per star with the "+" pop-up. Both lists then show which
-// missions are met.
+// missions are met; after a loss only those met by earlier wins.
 //
 // Reads: the roster's killAllEnemy (A), the booster flags of BadLogic (B),
 // the player driver's health left in whole percent or the HUD timer in

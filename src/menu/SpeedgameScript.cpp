@@ -1,10 +1,12 @@
 #include "menu/SpeedgameScript.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
 #include "platform/prefs/prefs.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/widgets.h"
 #include "state/keys.h"
 
@@ -13,9 +15,17 @@ float SpeedgameScript::rounded(float value) {
     return static_cast<float>(std::nearbyint(static_cast<double>(value) * 10.0) / 10.0);
 }
 
+std::string SpeedgameScript::caption(float value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "SPEED %.1f", static_cast<double>(rounded(value)));
+    return buf;
+}
+
 void SpeedgameScript::onStart() {
-    if (vx::Slider* s = slider.get())
+    if (vx::Slider* s = slider.get()) {
         s->setValueWithoutNotify(world().service<vx::PrefsService>().store().getFloat(keys::pref::GameSpeed));
+        if (vx::Text* t = txtInfo.get()) t->text = caption(s->value());
+    }
 }
 
 void SpeedgameScript::onChangeValue() {
@@ -24,6 +34,7 @@ void SpeedgameScript::onChangeValue() {
     vx::Prefs& store = world().service<vx::PrefsService>().store();
     store.setFloat(keys::pref::GameSpeed, rounded(s->value()));
     store.save();
+    if (vx::Text* t = txtInfo.get()) t->text = caption(s->value());
 }
 
 VX_COMPONENT(SpeedgameScript) {

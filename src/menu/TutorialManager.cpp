@@ -3,7 +3,9 @@
 #include "match/GUIManager.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
+#include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/ui_event.h"
 #include "state/keys.h"
 
@@ -46,7 +48,16 @@ void TutorialManager::setJoyRight() {
 void TutorialManager::saveDateJoyLeft(bool state) {
     prefs(world()).setInt(keys::pref::JoyLeft, state ? 0 : 1);
     prefs(world()).save();
+    if (vx::Image* l = btnLeft.get()) l->color = state ? colorChosen : colorOther;
+    if (vx::Image* r = btnRight.get()) r->color = state ? colorOther : colorChosen;
     SendInfoToGUI();
+}
+
+void TutorialManager::onUpdate() {
+    if (vx::GameObject* k = keysTip.get()) {
+        const bool show = !world().service<vx::Input>().touchScreen();
+        if (k->activeSelf() != show) k->setActive(show);
+    }
 }
 
 void TutorialManager::SendInfoToGUI() {
@@ -70,7 +81,14 @@ void TutorialManager::NeverShowAgain() {
     close();
 }
 
-VX_COMPONENT(TutorialManager) { t.field("joystickTip", &TutorialManager::joystickTip); }
+VX_COMPONENT(TutorialManager) {
+    t.field("joystickTip", &TutorialManager::joystickTip);
+    t.field("keysTip", &TutorialManager::keysTip);
+    t.field("btnLeft", &TutorialManager::btnLeft);
+    t.field("btnRight", &TutorialManager::btnRight);
+    t.field("colorChosen", &TutorialManager::colorChosen);
+    t.field("colorOther", &TutorialManager::colorOther);
+}
 VX_UI_METHOD(TutorialManager, TipJoystick);
 VX_UI_METHOD(TutorialManager, TipControl);
 VX_UI_METHOD(TutorialManager, dragging);

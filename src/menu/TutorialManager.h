@@ -6,12 +6,19 @@
 //
 // First activation: isJoyLeft <- ("JOY_LEFT" is 0); the joystick hint is
 // shown; the side is written back ("JOY_LEFT" 0 for left, 1 for right, so any
-// other stored value becomes 1) and applied to the HUD.
+// other stored value becomes 1) and applied to the HUD. The chosen side's
+// button is painted `colorChosen`, the other `colorOther`. The keys line
+// (`keysTip`) shows while no touch screen is in use.
 #pragma once
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/math.h"
 #include "platform/core/object.h"
+
+namespace vx {
+class Image;
+}
 
 class TutorialManager : public vx::Component {
 public:
@@ -21,6 +28,13 @@ public:
     bool inTipJoy = false;
     // The tutorial's view of the joystick side: true = left.
     bool isJoyLeft = true;
+    // The keyboard line, hidden on a touch screen.
+    vx::Ref<vx::GameObject> keysTip;
+    // The two side buttons' images.
+    vx::Ref<vx::Image> btnLeft;
+    vx::Ref<vx::Image> btnRight;
+    vx::Color colorChosen{0.18f, 0.68f, 0.37f, 1};
+    vx::Color colorOther{0.34f, 0.38f, 0.48f, 1};
 
     void TipJoystick();
     void TipControl();
@@ -38,6 +52,7 @@ public:
     void NeverShowAgain();
 
     void onStart() override;
+    void onUpdate() override;
 
 private:
     void close();

@@ -169,6 +169,10 @@ public:
     const std::vector<PointerSample>& pointerSamples() const { return samples_; }
     // Held touches beyond the primary one (id -> position).
     const std::unordered_map<int, Vec2>& touches() const { return touches_; }
+    // A touch screen is in use: the backend found a touch device, or a
+    // finger touched. Screens that explain the controls show keys otherwise.
+    bool touchScreen() const { return touchScreen_; }
+    void setTouchScreen(bool present) { touchScreen_ = present; }
 
     // --- Gamepads ------------------------------------------------------------
     bool gamepadButton(int pad, GamepadButton b) const;
@@ -195,6 +199,7 @@ private:
     };
     static constexpr int kPads = 2;
 
+    bool touchScreen_ = false;
     std::vector<InputEvent> queue_;
     std::vector<InputSource*> sources_;
     InputTap* tap_ = nullptr;

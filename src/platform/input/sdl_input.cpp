@@ -132,6 +132,7 @@ bool SdlInput::pump() {
                        float(render_.screenHeight()) * (1 - ev.tfinger.y)};
                 long long fid = static_cast<long long>(ev.tfinger.fingerId);
                 if (ev.type == SDL_FINGERDOWN) {
+                    input_.setTouchScreen(true);
                     const int id = freePointerId(fingers_);
                     fingers_[fid] = id;
                     input_.pushPointer(PointerSample::Phase::Down, p, id);
