@@ -187,7 +187,7 @@ TEST(Menu, ModeStarsAndUnlockingWithEnoughAndTooFewCoins) {
         m.back();  // the daily window
         m.click("MenuCanvas/Home/Play");
         const std::string gravity = std::string(kModes) + "M7";
-        EXPECT_EQ(m.text(std::string(kModes) + "M0/Stars/Value"), "5/15");
+        EXPECT_EQ(m.text(std::string(kModes) + "M0/Stars/Value"), "5/45");
         EXPECT_EQ(m.text(gravity + "/Title"), "Gear");
         EXPECT_EQ(m.text(gravity + "/Stars/Value"), "3/24");
         EXPECT_EQ(m.text(gravity + "/Unlock/Price"), "3500");
@@ -264,15 +264,32 @@ TEST(Menu, LevelButtonsShowLocksAndStarsAndStartTheirLevel) {
     }
 }
 
-// A mode whose levels are not made yet shows the coming-soon notice, which
-// closes back onto its level list.
+// The home's arena buttons start each arena as a match of its own, not a
+// story level.
+TEST(Menu, ArenaButtonsStartTheirArenas) {
+    for (const char* arena : {"Duel", "Brawl", "Armory"}) {
+        SCOPED_TRACE(arena);
+        vxtest::ScratchDir dir("arenas");
+        MenuWorld m({2026, 3, 10}, dir.path);
+        m.back();  // the daily window
+        m.click(std::string("MenuCanvas/Home/Arenas/") + arena);
+        m.seconds(1);
+        EXPECT_EQ(m.w().activeSceneName(), arena);
+        EXPECT_EQ(RAMMode::of(m.w()).nameMode, arena);
+    }
+}
+
+// A catalogue entry whose levels are not in the build list shows the
+// coming-soon notice, which closes back onto its level list.
 TEST(Menu, LevelWithoutASceneShowsComingSoon) {
     vxtest::ScratchDir dir("soon");
-    vxtest::seedStore(dir.path, {{"Boxerunlocked", 1}, {"Boxer1", 4}});
+    vxtest::seedStore(dir.path, {{"Boxerunlocked", 1}, {"Boxer1", 4}, {"Unmade1", 4}});
     MenuWorld m({2026, 3, 10}, dir.path);
     m.back();
     m.click("MenuCanvas/Home/Play");
-    m.w().find(std::string(kModes) + "M1")->getComponent<ButtonMode>()->OnClickButton();
+    auto* mode = m.w().find(std::string(kModes) + "M1")->getComponent<ButtonMode>();
+    mode->CURmodeInfo.keyMode = "Unmade";  // every shipped mode has its scenes
+    mode->OnClickButton();
     m.click(levelPath(1));
     m.seconds(1);
     EXPECT_EQ(m.w().activeSceneName(), "Start");
