@@ -9,12 +9,16 @@
 # make web   the browser build: build/web/vorlix.html (+ .js, .wasm, .data);
 #            the WebAssembly libraries are built once into build/web-deps
 # make web-check  make web, then scripts/web-check in headless Chromium
+# make tsan  the ThreadSanitizer build (Box2D rebuilt with TSan from Debian's source
+#            into build/tsan-deps), then a parallel headless batch under it
+#            (not in make test: about TSAN_RUNS runs of the Duel on as many threads)
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 600
+TSAN_RUNS ?= 15
 
-.PHONY: run test deps release ci bench fuzz clean install package check-install web web-deps web-check
+.PHONY: run test deps release ci bench fuzz clean install package check-install web web-deps web-check tsan
 
 deps:
 	@./scripts/install-deps
@@ -64,3 +68,11 @@ web-check: web
 
 clean:
 	rm -rf build
+
+# halt_on_error: the batch fails on the first race; the suppressions name
+# Box2D's statistics counters only.
+tsan: deps
+	./scripts/build-tsan-deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	./scripts/tsan-batch build/tsan $(TSAN_RUNS)
