@@ -158,9 +158,9 @@ TEST(Menu, BackToTheLevelsOpensTheModesLevelListOnce) {
     EXPECT_FALSE(m.shown("MenuCanvas/Home"));
     EXPECT_EQ(m.text("MenuCanvas/Levels/Title"), "Classic");
     EXPECT_EQ(m.prefs().getInt("ToLevel"), 0);
-    // Classic's five levels fit the first page: the paging is off.
-    EXPECT_FALSE(m.shown("MenuCanvas/Levels/Next"));
-    EXPECT_FALSE(m.shown(levelPath(6)));
+    // Classic's fifteen levels take both pages: the paging is on.
+    EXPECT_TRUE(m.shown("MenuCanvas/Levels/Next"));
+    EXPECT_TRUE(m.shown(levelPath(15)));
     m.reload({2026, 3, 10});
     EXPECT_EQ(m.state(), GameState::home);
     EXPECT_TRUE(m.shown("MenuCanvas/Home"));
@@ -233,7 +233,7 @@ TEST(Menu, LevelButtonsShowLocksAndStarsAndStartTheirLevel) {
         m.click("MenuCanvas/Home/Play");
         m.click(std::string(kModes) + "M0");
         ASSERT_EQ(m.state(), GameState::level);
-        EXPECT_EQ(RAMMode::of(m.w()).maxlevel, 5);
+        EXPECT_EQ(RAMMode::of(m.w()).maxlevel, 15);
         auto stars = [&](int n) {
             int lit = 0;
             for (auto& s : m.w().find(levelPath(n))->getComponent<ButtonLevel>()->sprStar) lit += s->enabled() ? 1 : 0;
@@ -246,7 +246,7 @@ TEST(Menu, LevelButtonsShowLocksAndStarsAndStartTheirLevel) {
         // mode: all three stars and usable).
         EXPECT_EQ(m.shown(levelPath(3) + "/Block"), !dev);
         EXPECT_EQ(stars(3), dev ? 3 : 0);
-        for (int n = 1; n <= 15; ++n) EXPECT_EQ(m.shown(levelPath(n)), n <= 5) << n;
+        for (int n = 1; n <= 15; ++n) EXPECT_TRUE(m.shown(levelPath(n))) << n;
         m.click(levelPath(3));
         m.seconds(1);
         if (!dev) {
