@@ -93,6 +93,8 @@ TEST_F(AudioClipTest, SynthesisedClipsHaveTheirLengthsAndAreAudible) {
         {"beep", 0.2},         {"beep_go", 0.5},      {"countdown", 3.5},
         {"tap", 0.039},        {"music_calm", 16 * 60.0 / 84}, {"music_fight", 32 * 60.0 / 132},
         {"music_boss", 32 * 60.0 / 100}, {"shot", 0.13},   {"saw", 0.4},
+        {"music_drive", 32 * 60.0 / 140}, {"music_east", 32 * 60.0 / 112}, {"music_north", 32 * 60.0 / 96},
+        {"music_space", 32 * 60.0 / 120}, {"music_west", 32 * 60.0 / 126}, {"music_machine", 32 * 60.0 / 128},
     };
     vx::World w(options());
     ASSERT_EQ(std::size(cases), vx::synth::clipNames(w).size()) << "every synthesised clip is checked";

@@ -134,7 +134,7 @@ TEST(Flow, LevelStartsFrozenWithTheTutorialThePanelOrByItself) {
 }
 
 TEST(Flow, WinningTheModesLastLevelPaysKillsThenTheModeAndUnlocksTheNext) {
-    Level l("Classic_5");
+    Level l("Classic_15");
     l.startFight();
     ASSERT_FALSE(BadLogic::of(l.w()).pause);
     const int before = CurrencyManager::coins(l.w());
@@ -154,12 +154,12 @@ TEST(Flow, WinningTheModesLastLevelPaysKillsThenTheModeAndUnlocksTheNext) {
     EXPECT_EQ(l.prefs().getInt("Boxer1"), 4);
     EXPECT_EQ(l.prefs().getInt("Boxerunlocked"), 1);
     EXPECT_EQ(l.w().time().timeScale(), 0.0f);
-    // Classic's last level goes back to the title (the next modes have no levels yet).
+    // Classic's last level leads to the first level of the next mode.
     l.w().find("Match/GUI/Panels/EndPanel/Body/Next")->getComponent<vx::Button>()->click();
     EXPECT_TRUE(GUIManager::congratulation(l.w())) << "the congratulation screen shows first";
     l.back();  // dismisses it and runs the chosen "next"
     l.seconds(0.6);
-    EXPECT_EQ(l.w().activeSceneName(), "Start");
+    EXPECT_EQ(l.w().activeSceneName(), "Boxer_1");
 }
 
 TEST(Flow, NextLevelRestartAndTheLevelList) {

@@ -191,9 +191,9 @@ TEST(Menu, BackToTheLevelsOpensTheModesLevelListOnce) {
     EXPECT_FALSE(m.shown("MenuCanvas/Home"));
     EXPECT_EQ(m.text("MenuCanvas/Levels/Title"), "Classic");
     EXPECT_EQ(m.prefs().getInt("ToLevel"), 0);
-    // Classic's five levels fit the first page: the paging is off.
-    EXPECT_FALSE(m.shown("MenuCanvas/Levels/Next"));
-    EXPECT_FALSE(m.shown(levelPath(6)));
+    // Classic's fifteen levels take both pages: the paging is on.
+    EXPECT_TRUE(m.shown("MenuCanvas/Levels/Next"));
+    EXPECT_TRUE(m.shown(levelPath(15)));
     m.reload({2026, 3, 10});
     EXPECT_EQ(m.state(), GameState::home);
     EXPECT_TRUE(m.shown("MenuCanvas/Home"));
@@ -225,7 +225,7 @@ TEST(Menu, ModeStarsAndUnlockingWithEnoughAndTooFewCoins) {
         m.back();  // the daily window
         m.click("MenuCanvas/Home/Play");
         const std::string gravity = std::string(kModes) + "M7";
-        EXPECT_EQ(m.text(std::string(kModes) + "M0/Stars/Value"), "5/15");
+        EXPECT_EQ(m.text(std::string(kModes) + "M0/Stars/Value"), "5/45");
         EXPECT_EQ(m.text(gravity + "/Title"), "Gear");
         EXPECT_EQ(m.text(gravity + "/Stars/Value"), "3/24");
         EXPECT_EQ(m.text(gravity + "/Unlock/Price"), c.levels ? "3500" : "SOON");
@@ -277,7 +277,7 @@ TEST(Menu, LevelButtonsShowLocksAndStarsAndStartTheirLevel) {
         m.click("MenuCanvas/Home/Play");
         m.click(std::string(kModes) + "M0");
         ASSERT_EQ(m.state(), GameState::level);
-        EXPECT_EQ(RAMMode::of(m.w()).maxlevel, 5);
+        EXPECT_EQ(RAMMode::of(m.w()).maxlevel, 15);
         auto stars = [&](int n) {
             int lit = 0;
             for (auto& s : m.w().find(levelPath(n))->getComponent<ButtonLevel>()->sprStar) lit += s->enabled() ? 1 : 0;
@@ -290,7 +290,7 @@ TEST(Menu, LevelButtonsShowLocksAndStarsAndStartTheirLevel) {
         // mode: all three stars and usable).
         EXPECT_EQ(m.shown(levelPath(3) + "/Block"), !dev);
         EXPECT_EQ(stars(3), dev ? 3 : 0);
-        for (int n = 1; n <= 15; ++n) EXPECT_EQ(m.shown(levelPath(n)), n <= 5) << n;
+        for (int n = 1; n <= 15; ++n) EXPECT_TRUE(m.shown(levelPath(n))) << n;
         m.click(levelPath(3));
         m.seconds(1);
         if (!dev) {
@@ -308,15 +308,32 @@ TEST(Menu, LevelButtonsShowLocksAndStarsAndStartTheirLevel) {
     }
 }
 
-// A mode whose levels are not made yet shows the coming-soon notice, which
-// closes back onto its level list.
+// The home's arena buttons start each arena as a match of its own, not a
+// story level.
+TEST(Menu, ArenaButtonsStartTheirArenas) {
+    for (const char* arena : {"Duel", "Brawl", "Armory"}) {
+        SCOPED_TRACE(arena);
+        vxtest::ScratchDir dir("arenas");
+        MenuWorld m({2026, 3, 10}, dir.path);
+        m.back();  // the daily window
+        m.click(std::string("MenuCanvas/Home/Arenas/") + arena);
+        m.seconds(1);
+        EXPECT_EQ(m.w().activeSceneName(), arena);
+        EXPECT_EQ(RAMMode::of(m.w()).nameMode, arena);
+    }
+}
+
+// A catalogue entry whose levels are not in the build list shows the
+// coming-soon notice, which closes back onto its level list.
 TEST(Menu, LevelWithoutASceneShowsComingSoon) {
     vxtest::ScratchDir dir("soon");
-    vxtest::seedStore(dir.path, {{"Boxerunlocked", 1}, {"Boxer1", 4}});
+    vxtest::seedStore(dir.path, {{"Boxerunlocked", 1}, {"Boxer1", 4}, {"Unmade1", 4}});
     MenuWorld m({2026, 3, 10}, dir.path);
     m.back();
     m.click("MenuCanvas/Home/Play");
-    m.w().find(std::string(kModes) + "M1")->getComponent<ButtonMode>()->OnClickButton();
+    auto* mode = m.w().find(std::string(kModes) + "M1")->getComponent<ButtonMode>();
+    mode->CURmodeInfo.keyMode = "Unmade";  // every shipped mode has its scenes
+    mode->OnClickButton();
     m.click(levelPath(1));
     m.seconds(1);
     EXPECT_EQ(m.w().activeSceneName(), "Start");

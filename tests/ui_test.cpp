@@ -144,6 +144,22 @@ TEST_F(Ui, TextIsRasterisedAgainOnlyWhenItsLookChanges) {
     EXPECT_LT(size.y, 35);
 }
 
+TEST_F(Ui, TextLineBreaksCountOnceWhetherLfOrCrLf) {
+    // A two-line title ("Classic\r\nCompleted!") is as tall as the same
+    // text broken by a line feed alone, and taller than one line.
+    ASSERT_TRUE(w.service<vx::RenderService>().openOffscreen(320, 180));
+    load(R"({"name":"label","components":[{"type":"RectTransform","sizeDelta":[400,80]},
+              {"type":"Text","text":"Classic","fontSize":40}]})");
+    auto* t = get<vx::Text>("Canvas/label");
+    const float one = t->preferredSize().y;
+    t->text = "Classic\nCompleted!";
+    const float lf = t->preferredSize().y;
+    t->text = "Classic\r\nCompleted!";
+    const float crlf = t->preferredSize().y;
+    EXPECT_GT(lf, one * 1.5f);
+    EXPECT_FLOAT_EQ(crlf, lf);
+}
+
 // A text broken into lines by its own line breaks (the continue button's
 // "Classic\n1") is as wide as its widest line: a wider picture can exceed
 // the largest texture and then is not drawn at all.

@@ -162,16 +162,21 @@ void Text::prepare(float ppu) {
     const int wrapAlign = align == 0 ? TTF_WRAPPED_ALIGN_LEFT : align == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT;
     TTF_SetFontWrappedAlign(f, wrapAlign);
     const SDL_Color white{255, 255, 255, 255};
+    // SDL_ttf breaks a line at a carriage return and again at the line feed
+    // after it, so "\r\n" would leave an empty line: it is one break here.
+    std::string shown = text;
+    for (std::size_t at = shown.find("\r\n"); at != std::string::npos; at = shown.find("\r\n", at))
+        shown.erase(at, 1);
     // One line unless wrapping or line breaks ask for more (a wrap length of
     // 0 does not mean "no wrapping" in this SDL_ttf). Lines broken only by
     // the text's own line breaks wrap at the widest of them: the wrapped
     // picture can be as wide as the wrap length, and a huge one is wider
     // than a texture may be (the browser's is not drawn at all).
-    const bool multiline = wrapPx > 0 || text.find('\n') != std::string::npos;
-    const Uint32 wrapLength = Uint32(wrapPx > 0 ? wrapPx : widestLine(f, text) + 1);
+    const bool multiline = wrapPx > 0 || shown.find('\n') != std::string::npos;
+    const Uint32 wrapLength = Uint32(wrapPx > 0 ? wrapPx : widestLine(f, shown) + 1);
     auto render = [&](TTF_Font* font, Uint32 length) {
-        return multiline ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, length)
-                         : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+        return multiline ? TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), white, length)
+                         : TTF_RenderUTF8_Blended(font, shown.c_str(), white);
     };
     SDL_Surface* body = render(f, wrapLength);
     if (!body) return;
