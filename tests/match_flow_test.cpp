@@ -2,7 +2,8 @@
 // tutorial, the mission panel, the restart's own start), the win and the
 // loss as the GUI controller ends them, the choices on the end panel (next
 // level, the next mode after a mode's last level, restart, back to the
-// levels) and the back key in each screen state.
+// levels) and the back key in each screen state; what a win stores at once,
+// arenas and the matches without a level list, and payouts on disk.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -89,6 +90,19 @@ struct Level {
         h->changeHealth(h->health);
     }
 };
+
+
+// The store as a new process would read it from disk.
+int onDisk(const std::filesystem::path& dir, const char* key) {
+    vx::Prefs disk(dir, vx::Prefs::Access::ReadOnly);
+    return disk.getInt(key);
+}
+
+std::string winTitle(vx::World& w) {
+    GUIScreenSpace* hud = GUIScreenSpace::Instance(w);
+    CountdownReadyEffect* title = hud ? hud->panelWin_Lose.get() : nullptr;
+    return title && title->txtNumber ? title->txtNumber->text : "<no title>";
+}
 
 }  // namespace
 
@@ -178,6 +192,9 @@ TEST(Flow, NextLevelRestartAndTheLevelList) {
         l.killEnemies();
         l.seconds(5.5);
         ASSERT_EQ(l.state(), GameState::game_completed);
+        // The win itself stores the next level (on disk): closing the game
+        // on the victory panel keeps it open.
+        EXPECT_EQ(onDisk(l.dir.path, "Classic4"), c.storedAfter);
         l.gui().click_NextLevel();
         l.seconds(0.6);
         EXPECT_EQ(l.w().activeSceneName(), "Classic_4");
@@ -300,39 +317,6 @@ TEST(Flow, PauseHoldsTheKnockBackLock) {
     EXPECT_FALSE(player->isAdded) << "still locked after the pause";
 }
 
-namespace {
-
-// The store as a new process would read it from disk.
-int onDisk(const std::filesystem::path& dir, const char* key) {
-    vx::Prefs disk(dir, vx::Prefs::Access::ReadOnly);
-    return disk.getInt(key);
-}
-
-std::string winTitle(vx::World& w) {
-    GUIScreenSpace* hud = GUIScreenSpace::Instance(w);
-    CountdownReadyEffect* title = hud ? hud->panelWin_Lose.get() : nullptr;
-    return title && title->txtNumber ? title->txtNumber->text : "<no title>";
-}
-
-}  // namespace
-
-// Closing the game on the victory panel keeps the next level open: the win
-// itself stores it (on disk), not only the next or level-list buttons.
-TEST(Flow, AWinStoresTheNextLevelAtOnce) {
-    struct Case {
-        int storedNext, after;
-    };
-    for (const Case c : {Case{0, 4}, Case{4, 4}, Case{2, 2}}) {
-        SCOPED_TRACE(c.storedNext);
-        Level l("Classic_3");
-        l.prefs().setInt("Classic4", c.storedNext);
-        l.startFight();
-        l.killEnemies();
-        l.seconds(5.5);
-        ASSERT_EQ(l.state(), GameState::game_completed);
-        EXPECT_EQ(onDisk(l.dir.path, "Classic4"), c.after);
-    }
-}
 
 // An arena is a mode of its own name, not a story mode: its win unlocks no
 // story mode, pays no mode bonus and its title is a plain win.
