@@ -131,6 +131,107 @@ TEST_F(Frame, DisabledOrFlippedSprites) {
     EXPECT_FALSE(isRed(img.at(140, 50)));
 }
 
+// Quads reaching off the target are cut before they reach SDL: what shows
+// must match the same scene drawn on a target large enough to hold them
+// whole (same pixels per unit, the small target's view in its centre).
+TEST(FrameClipping, CutQuadsDrawWhatTheWholeQuadDraws) {
+    auto draw = [](int w, int h, const std::string& objects) {
+        vx::World world;
+        EXPECT_TRUE(world.service<vx::RenderService>().openOffscreen(w, h));
+        // 10 pixels per unit on both targets.
+        const std::string scene = R"({"objects":[{"name":"cam","tag":"MainCamera","transform":{"position":[0.25,0.35,-10]},
+            "components":[{"type":"Camera","orthographicSize":)" +
+                                  std::to_string(h / 20.0) + R"(,"backgroundColor":[0,0.2,0,1]}]},)" + objects + "]}";
+        EXPECT_TRUE(vx::loadSceneFromString(world, scene));
+        world.advanceFrames(1);
+        return std::pair{world.service<vx::RenderService>().capture(), world.service<vx::RenderService>().lastFrameStats()};
+    };
+    struct Case {
+        const char* what;
+        std::string objects;
+        bool drawsSomething;
+    } cases[] = {
+        {"a gradient across the left edge",
+         R"({"name":"g","transform":{"position":[-8,0.3],"scale":[9.6,4.8]},
+             "components":[{"type":"SpriteRenderer","sprite":"shape:gradient","color":[1,0.5,0,1]}]})",
+         true},
+        {"a circle larger than the target on every side",
+         R"({"name":"c","transform":{"position":[1.3,-0.7],"scale":[30,24]},
+             "components":[{"type":"SpriteRenderer","sprite":"shape:circle","color":[0.2,0.4,1,1]}]})",
+         true},
+        {"a flipped rect across the top right corner",
+         R"({"name":"r","transform":{"position":[7,4],"scale":[6.4,3.2]},
+             "components":[{"type":"SpriteRenderer","sprite":"shape:roundbox?w=2&h=1","color":[1,1,1,0.6],"flipX":true}]})",
+         true},
+        {"a quad wholly outside", R"({"name":"o","transform":{"position":[30,0],"scale":[4,4]},
+             "components":[{"type":"SpriteRenderer","sprite":"shape:rect","color":[1,0,0,1]}]})",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto [small, smallStats] = draw(160, 100, c.objects);
+        auto [large, largeStats] = draw(480, 300, c.objects);
+        ASSERT_EQ(small.width, 160);
+        ASSERT_EQ(large.width, 480);
+        EXPECT_EQ(smallStats.batches, c.drawsSomething ? 1 : 0) << "a quad with nothing on screen is dropped";
+        int differing = 0, shown = 0;
+        for (int y = 0; y < small.height; ++y)
+            for (int x = 0; x < small.width; ++x) {
+                const vx::Color32 a = small.at(x, y), b = large.at(x + 160, y + 100);
+                differing += !(a.r == b.r && a.g == b.g && a.b == b.b);
+                shown += !(a.r == 0 && a.g == 51 && a.b == 0);
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(shown > 0, c.drawsSomething);
+    }
+}
+
+// Upright quads of an opaque sprite or flat colour at full alpha are drawn
+// without blending; anything with transparency keeps it. Either way the
+// pixels are what blending would give.
+TEST_F(Frame, OpaqueQuadsSkipBlendingAndTranslucentOnesKeepIt) {
+    struct Case {
+        const char* what;
+        const char* sprite;
+        float alpha, rotation;
+        bool unblended;
+        vx::Color32 centre;
+    } cases[] = {
+        {"an opaque flat colour", "", 1, 0, true, {255, 255, 255, 255}},
+        {"a translucent flat colour", "", 0.5f, 0, false, {128, 128, 255, 255}},
+        {"a rotated opaque flat colour", "", 1, 30, false, {255, 255, 255, 255}},
+        {"an opaque sprite", "shape:rect", 1, 0, true, {255, 255, 255, 255}},
+        {"an opaque sprite at half alpha", "shape:rect", 0.5f, 0, false, {128, 128, 255, 255}},
+        {"a sprite with soft edges", "shape:circle", 1, 0, false, {255, 255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vx::World world;
+        ASSERT_TRUE(world.service<vx::RenderService>().openOffscreen(160, 100));
+        // A blue backdrop under a white quad (a flat colour is an Image
+        // without a sprite; sprites are SpriteRenderers).
+        const std::string quad =
+            std::string(*c.sprite ? R"({"name":"q","transform":{"scale":[4,4],"rotation":)" +
+                                        std::to_string(c.rotation) + R"(},"components":[{"type":"SpriteRenderer","sprite":")" +
+                                        c.sprite + R"(","color":[1,1,1,)" + std::to_string(c.alpha) + "],\"sortingOrder\":1}]}"
+                                  : R"({"name":"canvas","components":[{"type":"Canvas"}],"children":[{"name":"q","transform":{"rotation":)" +
+                                        std::to_string(c.rotation) +
+                                        R"(},"components":[{"type":"RectTransform","sizeDelta":[300,300]},{"type":"Image","color":[1,1,1,)" +
+                                        std::to_string(c.alpha) + "]}]}]}");
+        const std::string scene = R"({"objects":[{"name":"cam","tag":"MainCamera","transform":{"position":[0,0,-10]},
+            "components":[{"type":"Camera","orthographicSize":5,"backgroundColor":[0,0,1,1]}]},)" + quad + "]}";
+        ASSERT_TRUE(vx::loadSceneFromString(world, scene));
+        world.advanceFrames(1);
+        auto& render = world.service<vx::RenderService>();
+        const vx::FrameImage frame = render.capture();
+        EXPECT_EQ(render.lastFrameStats().unblended > 0, c.unblended);
+        const vx::Color32 px = frame.at(80, 50);
+        EXPECT_NEAR(px.r, c.centre.r, 1);
+        EXPECT_NEAR(px.g, c.centre.g, 1);
+        EXPECT_NEAR(px.b, c.centre.b, 1);
+    }
+}
+
 TEST(Sprite, ShapesHaveTheirWorldSizeAndBadPathsFailWithAnError) {
     vx::World w;
     auto capsule = vx::loadSprite(w, "shape:capsule?w=2&h=0.5&px=0");
