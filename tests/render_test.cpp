@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -183,6 +184,69 @@ TEST(FrameClipping, CutQuadsDrawWhatTheWholeQuadDraws) {
             }
         EXPECT_EQ(differing, 0);
         EXPECT_EQ(shown > 0, c.drawsSomething);
+    }
+}
+
+// The stage cache: sprites that lead the draw order and stand still are
+// drawn once into a texture and copied; the frames must look exactly as if
+// everything were drawn directly (a new world's first frame), after the
+// camera pans by whole pixels or a cached sprite changes colour too.
+TEST(StageCache, CachedFramesMatchDirectlyDrawnOnes) {
+    const std::string scene = R"({"objects":[{"name":"cam","tag":"MainCamera","transform":{"position":[0,0,-10]},
+        "components":[{"type":"Camera","orthographicSize":5,"backgroundColor":[0.1,0.1,0.3,1]}]},
+      {"name":"sky","transform":{"position":[0,2],"scale":[40,8]},
+       "components":[{"type":"SpriteRenderer","sprite":"shape:gradient","color":[1,0.6,0.3,1],"sortingOrder":-100}]},
+      {"name":"hill","transform":{"position":[-3,-6],"scale":[14,9]},
+       "components":[{"type":"SpriteRenderer","sprite":"shape:circle","color":[0.9,0.7,0.5,1],"sortingOrder":-90}]},
+      {"name":"floor","transform":{"position":[0,-4.5],"scale":[50,2]},
+       "components":[{"type":"SpriteRenderer","sprite":"shape:rect","color":[0.2,0.2,0.25,1],"sortingOrder":-10}]},
+      {"name":"fighter","transform":{"position":[1,0],"rotation":20,"scale":[0.6,3]},
+       "components":[{"type":"SpriteRenderer","sprite":"shape:capsule","color":[0.1,0.1,0.1,1]}]}]})";
+    auto load = [&](vx::World& w) {
+        ASSERT_TRUE(w.service<vx::RenderService>().openOffscreen(160, 100));
+        ASSERT_TRUE(vx::loadSceneFromString(w, scene));
+    };
+    struct Case {
+        const char* what;
+        std::function<void(vx::World&)> change;  // applied to both worlds
+        bool cachedAfter;                        // the changed frame still comes from the cache
+    } cases[] = {
+        {"the fighter moves", [](vx::World& w) { w.find("fighter")->transform().setPosition({-2, 0.5f, 0}); }, true},
+        {"the camera pans 5 pixels right and 5 down",
+         [](vx::World& w) { w.find("cam")->transform().setPosition({0.5f, -0.5f, -10}); }, true},
+        {"a cached sprite changes colour",
+         [](vx::World& w) { w.find("hill")->getComponent<vx::SpriteRenderer>()->color = {0.3f, 0.8f, 0.3f, 1}; }, false},
+        {"the camera zooms", [](vx::World& w) { w.find("cam")->getComponent<vx::Camera>()->orthographicSize = 4; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vx::World cached;
+        load(cached);
+        cached.advanceFrames(3);
+        auto& render = cached.service<vx::RenderService>();
+        ASSERT_EQ(render.lastFrameStats().cachedSprites, 3) << "the three stage sprites come from the cache";
+        c.change(cached);
+        cached.advanceFrames(1);
+        EXPECT_EQ(render.lastFrameStats().cachedSprites > 0, c.cachedAfter);
+        const vx::FrameImage got = render.capture();
+
+        vx::World direct;
+        load(direct);
+        c.change(direct);
+        direct.advanceFrames(1);
+        ASSERT_EQ(direct.service<vx::RenderService>().lastFrameStats().cachedSprites, 0);
+        const vx::FrameImage want = direct.service<vx::RenderService>().capture();
+        ASSERT_EQ(got.rgba.size(), want.rgba.size());
+        int differing = 0;
+        for (int y = 0; y < got.height; ++y)
+            for (int x = 0; x < got.width; ++x) {
+                const vx::Color32 a = got.at(x, y), b = want.at(x, y);
+                differing += !(a.r == b.r && a.g == b.g && a.b == b.b);
+            }
+        EXPECT_EQ(differing, 0);
+        // A second frame after the change is cached again (zoom steady, sprites still).
+        cached.advanceFrames(2);
+        EXPECT_EQ(render.lastFrameStats().cachedSprites, 3);
     }
 }
 
