@@ -16,7 +16,7 @@
 
 #include "fighter/HealthScript.h"
 #include "match/PanelMission.h"
-#include "menu/StartManager.h"
+#include "state/ScreenState.h"
 #include "platform/core/world.h"
 #include "platform/data/scenes.h"
 #include "platform/input/input.h"
@@ -92,7 +92,7 @@ inline std::string startFight(vx::World& w) {
     // The panel takes clicks once the fade-in has dropped its blocker: click
     // its start every half second until the match leaves the panel.
     int frame = 0;
-    for (; frame < 600 && StartManager::gameState(w) == GameState::game_board; ++frame) {
+    for (; frame < 600 && screen::state(w) == GameState::game_board; ++frame) {
         if (frame % 30 == 29)
             if (vx::Button* b = startButton(w)) {
                 vx::Vec2 corners[4];
@@ -101,13 +101,13 @@ inline std::string startFight(vx::World& w) {
             }
         w.frame(1 / 60.0f);
     }
-    if (StartManager::gameState(w) == GameState::game_board) return "the start button never took";
+    if (screen::state(w) == GameState::game_board) return "the start button never took";
     // The countdown (4 s of real time) runs into the fight.
-    for (int i = 0; i < 600 && (StartManager::gameState(w) != GameState::game_play || w.time().timeScale() <= 0); ++i) {
+    for (int i = 0; i < 600 && (screen::state(w) != GameState::game_play || w.time().timeScale() <= 0); ++i) {
         steerPlayer(w);
         w.frame(1 / 60.0f);
     }
-    if (StartManager::gameState(w) != GameState::game_play) return "the match never reached play";
+    if (screen::state(w) != GameState::game_play) return "the match never reached play";
     if (w.time().timeScale() <= 0) return "time stands still in the fight";
     for (PanelMission* p : w.findObjectsOfType<PanelMission>())
         if (shown(p)) return "the mission panel is still up";
