@@ -132,9 +132,32 @@ TEST_F(Frame, DisabledOrFlippedSprites) {
     EXPECT_FALSE(isRed(img.at(140, 50)));
 }
 
+// Pixels of `a` (from its top-left) that no pixel of `b` within one pixel of
+// the same place (offset by bx, by) matches in colour. SDL's software
+// renderer places a scaled quad's texel edges by truncating its rectangles,
+// so a quad drawn in parts may move an edge by one pixel, never more.
+int unmatched(const vx::FrameImage& a, const vx::FrameImage& b, int bx, int by) {
+    int count = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const vx::Color32 p = a.at(x, y);
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx) {
+                    const int qx = x + bx + dx, qy = y + by + dy;
+                    if (qx < 0 || qy < 0 || qx >= b.width || qy >= b.height) continue;
+                    const vx::Color32 q = b.at(qx, qy);
+                    found = p.r == q.r && p.g == q.g && p.b == q.b;
+                }
+            count += !found;
+        }
+    return count;
+}
+
 // Quads reaching off the target are cut before they reach SDL: what shows
 // must match the same scene drawn on a target large enough to hold them
-// whole (same pixels per unit, the small target's view in its centre).
+// whole (same pixels per unit, the small target's view in its centre), up
+// to one-pixel moves of texel edges.
 TEST(FrameClipping, CutQuadsDrawWhatTheWholeQuadDraws) {
     auto draw = [](int w, int h, const std::string& objects) {
         vx::World world;
@@ -175,22 +198,22 @@ TEST(FrameClipping, CutQuadsDrawWhatTheWholeQuadDraws) {
         ASSERT_EQ(small.width, 160);
         ASSERT_EQ(large.width, 480);
         EXPECT_EQ(smallStats.batches, c.drawsSomething ? 1 : 0) << "a quad with nothing on screen is dropped";
-        int differing = 0, shown = 0;
+        int shown = 0;
         for (int y = 0; y < small.height; ++y)
             for (int x = 0; x < small.width; ++x) {
-                const vx::Color32 a = small.at(x, y), b = large.at(x + 160, y + 100);
-                differing += !(a.r == b.r && a.g == b.g && a.b == b.b);
+                const vx::Color32 a = small.at(x, y);
                 shown += !(a.r == 0 && a.g == 51 && a.b == 0);
             }
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(unmatched(small, large, 160, 100), 0);
         EXPECT_EQ(shown > 0, c.drawsSomething);
     }
 }
 
 // The stage cache: sprites that lead the draw order and stand still are
-// drawn once into a texture and copied; the frames must look exactly as if
-// everything were drawn directly (a new world's first frame), after the
-// camera pans by whole pixels or a cached sprite changes colour too.
+// drawn once into a texture and copied; the frames must look as if
+// everything were drawn directly (a new world's first frame; up to
+// one-pixel moves of texel edges), after the camera pans by whole pixels or
+// a cached sprite changes colour too.
 TEST(StageCache, CachedFramesMatchDirectlyDrawnOnes) {
     const std::string scene = R"({"objects":[{"name":"cam","tag":"MainCamera","transform":{"position":[0,0,-10]},
         "components":[{"type":"Camera","orthographicSize":5,"backgroundColor":[0.1,0.1,0.3,1]}]},
@@ -237,13 +260,8 @@ TEST(StageCache, CachedFramesMatchDirectlyDrawnOnes) {
         ASSERT_EQ(direct.service<vx::RenderService>().lastFrameStats().cachedSprites, 0);
         const vx::FrameImage want = direct.service<vx::RenderService>().capture();
         ASSERT_EQ(got.rgba.size(), want.rgba.size());
-        int differing = 0;
-        for (int y = 0; y < got.height; ++y)
-            for (int x = 0; x < got.width; ++x) {
-                const vx::Color32 a = got.at(x, y), b = want.at(x, y);
-                differing += !(a.r == b.r && a.g == b.g && a.b == b.b);
-            }
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(unmatched(got, want, 0, 0), 0);
+        EXPECT_EQ(unmatched(want, got, 0, 0), 0);
         // A second frame after the change is cached again (zoom steady, sprites still).
         cached.advanceFrames(2);
         EXPECT_EQ(render.lastFrameStats().cachedSprites, 3);
