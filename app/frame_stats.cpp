@@ -39,6 +39,13 @@ double FrameTimes::percentile(std::vector<double> values, double p) {
     return values[index];
 }
 
+std::size_t FrameTimes::hitches() const {
+    std::vector<double> whole(sim_.size());
+    for (std::size_t i = 0; i < whole.size(); ++i) whole[i] = sim_[i] + draw_[i];
+    const double limit = 2 * percentile(whole, 50);
+    return std::size_t(std::count_if(whole.begin(), whole.end(), [&](double t) { return t > limit; }));
+}
+
 std::string FrameTimes::summary() const {
     auto part = [](const char* name, const std::vector<double>& v) {
         char buf[128];
@@ -48,6 +55,9 @@ std::string FrameTimes::summary() const {
     };
     std::string s = "frames=" + std::to_string(sim_.size()) + " " + part("sim_ms", sim_) + " ";
     s += drawn_ ? part("draw_ms", draw_) : std::string("draw_ms none");
+    std::vector<double> whole(sim_.size());
+    for (std::size_t i = 0; i < whole.size(); ++i) whole[i] = sim_[i] + draw_[i];
+    s += " " + part("frame_ms", whole) + " over_2x_p50=" + std::to_string(hitches());
     return s;
 }
 

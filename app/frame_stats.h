@@ -16,12 +16,17 @@ public:
     std::size_t frames() const { return sim_.size(); }
 
     // "frames=600 sim_ms p50=0.412 p99=1.203 max=3.050 draw_ms p50=2.100
-    //  p99=2.800 max=4.000" (the draw part says "draw_ms none" when no frame
-    //  was drawn).
+    //  p99=2.800 max=4.000 frame_ms p50=2.530 p99=3.900 over_2x_p50=0" (the
+    //  draw part says "draw_ms none" when no frame was drawn; frame_ms is
+    //  the whole frame, and over_2x_p50 counts the frames longer than twice
+    //  its median: the hitches a player sees).
     std::string summary() const;
 
     // The p-th percentile (0..100) by the nearest-rank method; 0 when empty.
     static double percentile(std::vector<double> values, double p);
+
+    // Frames whose whole time exceeds twice the median whole frame.
+    std::size_t hitches() const;
 
 private:
     std::vector<double> sim_, draw_;

@@ -4,6 +4,7 @@
 
 #include "app/record_run.h"
 
+#include "platform/audio/audio_service.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -14,6 +15,8 @@
 namespace app {
 
 RunResult runWindow(const Options& o, const std::string& scene, std::uint64_t seed, const WorldSetup& setup) {
+    // The sound device opens while the window and the first scene are made.
+    vx::AudioService::openDeviceEarly();
     vx::World world(worldOptions(o, seed, false));
     RunResult r;
     auto& render = world.service<vx::RenderService>();

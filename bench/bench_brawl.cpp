@@ -2,9 +2,11 @@
 // bodies) on the virtual clock, against the physics step alone on the same
 // world. The arena is a match scene: the frame includes the GUI controller,
 // the HUD, slow motion and zoom, and the follow camera; the fight is started
-// as a player starts it (the mission panel's start, then the countdown). The fighters are made unkillable so the fight goes on for as long as
-// the benchmark runs, and the player is steered at the nearest enemy through
-// the joystick axes, as the autoplay bot would.
+// as a player starts it, by a click on the mission panel's start button and
+// the countdown (bench/fight.h, which checks that the panel is gone, time
+// runs and the fighters move). The fighters are made unkillable so the fight
+// goes on for as long as the benchmark runs, and the player is steered at
+// the nearest enemy through the joystick axes, as the autoplay bot would.
 //
 //   BM_BrawlFrame        a whole frame (1/60 s: on average 0.83 fixed steps),
 //                        no render target, as in tests
@@ -26,12 +28,14 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 #include <set>
 #include <vector>
 
-#include "fighter/HealthScript.h"
+#include "fight.h"
 #include "fx/CreateObjectPooling.h"
 #include "fx/SkillTextManager.h"
 #include "match/GUIManager.h"
@@ -46,44 +50,15 @@ namespace {
 
 double gStepSeconds = 0;  // the physics step's time, once measured
 
-// A world that leaves the preference store on disk alone.
-vx::WorldOptions options() {
-    vx::WorldOptions o;
-    o.writePrefs = false;
-    return o;
-}
+using benchfight::options;
+using benchfight::steerPlayer;
 
-void steerPlayer(vx::World& w) {
-    vx::GameObject* player = w.findWithTag("Player");
-    if (!player) return;
-    vx::Vec3 p = player->transform().position();
-    vx::Vec3 best{};
-    float bestDist = std::numeric_limits<float>::infinity();
-    for (vx::GameObject* e : w.findAllWithTag("Enemy")) {
-        vx::Vec3 d = e->transform().position() - p;
-        float dist = d.length();
-        if (dist < bestDist) bestDist = dist, best = d;
-    }
-    if (bestDist == std::numeric_limits<float>::infinity() || bestDist < 1e-4f) return;
-    auto& input = w.service<vx::Input>();
-    input.setScriptedAxis("Horizontal", best.x / bestDist);
-    input.setScriptedAxis("Vertical", best.y / bestDist);
-}
-
-// Loads the brawl, makes everyone unkillable and lets the fight start.
+// Loads the brawl and starts its fight through the start button.
 void setUp(vx::World& w, bool drawn) {
     if (drawn) w.service<vx::RenderService>().openOffscreen();
-    w.service<vx::PrefsService>().store().setInt("NEVERSHOWAGAIN", 1);
-    if (!vx::loadSceneNow(w, "Brawl")) std::abort();
-    for (HealthScript* h : w.findObjectsOfType<HealthScript>()) h->health = 1 << 30;
-    w.frame(1 / 60.0f);
-    GUIManager* gui = GUIManager::Instance(w);
-    if (!gui) std::abort();
-    gui->SkipMission();
-    // The countdown (4 s of real time), then three seconds of fighting.
-    for (int i = 0; i < 60 * 7; ++i) {
-        steerPlayer(w);
-        w.frame(1 / 60.0f);
+    if (const std::string wrong = benchfight::startFight(w); !wrong.empty()) {
+        std::fprintf(stderr, "bench_brawl: %s\n", wrong.c_str());
+        std::exit(1);
     }
 }
 
@@ -148,7 +123,7 @@ std::vector<vx::GameObject*> pooled(vx::World& w) {
 }
 
 void BM_BrawlObjectChurn(benchmark::State& state) {
-    vx::World w;
+    vx::World w(options());
     setUp(w, false);
     std::vector<vx::GameObject*> entries = pooled(w);
     std::set<int> before = objectIds(w);

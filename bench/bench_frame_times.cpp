@@ -1,9 +1,10 @@
 // Frame-time percentiles of a whole brawl frame: the Brawl arena (the player
-// against three enemies) with the match HUD (template Match/HUD) over it, the
-// hit flashes and particles the fight makes, drawn into the 1280x720
-// offscreen target every frame, on the virtual clock (1/60 s a frame). The
-// fighters are unkillable and the player is steered at the nearest enemy, so
-// the fight goes on for the whole run.
+// against three enemies, the match HUD, the hit flashes and particles the
+// fight makes) started through its start button (bench/fight.h: the set-up
+// checks that the panel is gone, time runs and the fighters move), drawn
+// into the 1280x720 offscreen target every frame, on the virtual clock
+// (1/60 s a frame). The fighters are unkillable and the player is steered at
+// the nearest enemy, so the fight goes on for the whole run.
 //
 // Each frame is timed alone; the counters are the percentiles over the run's
 // frames (milliseconds) and the figure p99_over_p50: the 99th percentile
@@ -23,29 +24,12 @@
 #include <limits>
 #include <vector>
 
-#include "fighter/HealthScript.h"
-#include "platform/core/world.h"
-#include "platform/data/scenes.h"
-#include "platform/input/input.h"
+#include "fight.h"
 #include "platform/render/render_service.h"
 
 namespace {
 
-void steerPlayer(vx::World& w) {
-    vx::GameObject* player = w.findWithTag("Player");
-    if (!player) return;
-    const vx::Vec3 p = player->transform().position();
-    vx::Vec3 best{};
-    float bestDist = std::numeric_limits<float>::infinity();
-    for (vx::GameObject* e : w.findAllWithTag("Enemy")) {
-        const vx::Vec3 d = e->transform().position() - p;
-        if (d.length() < bestDist) bestDist = d.length(), best = d;
-    }
-    if (!(bestDist < std::numeric_limits<float>::infinity()) || bestDist < 1e-4f) return;
-    auto& input = w.service<vx::Input>();
-    input.setScriptedAxis("Horizontal", best.x / bestDist);
-    input.setScriptedAxis("Vertical", best.y / bestDist);
-}
+using benchfight::steerPlayer;
 
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
@@ -55,20 +39,15 @@ double percentile(std::vector<double> v, double p) {
 }
 
 void frameTimes(benchmark::State& state, bool drawn) {
-    vx::World w;
+    vx::World w(benchfight::options());
     auto& render = w.service<vx::RenderService>();
     if (drawn && !render.openOffscreen()) {
         state.SkipWithError("no offscreen target");
         return;
     }
-    if (!vx::loadSceneNow(w, "Brawl") || !vx::instantiateResource(w, "Match/HUD")) {
-        state.SkipWithError("the brawl or the HUD did not load");
+    if (const std::string wrong = benchfight::startFight(w); !wrong.empty()) {
+        state.SkipWithError(wrong.c_str());
         return;
-    }
-    for (HealthScript* h : w.findObjectsOfType<HealthScript>()) h->health = 1 << 30;
-    for (int i = 0; i < 180; ++i) {
-        steerPlayer(w);
-        w.frame(1 / 60.0f);
     }
     std::vector<double> total, sim, draw;
     std::vector<double> withText, withoutText;  // whole frames, by whether text was rasterised

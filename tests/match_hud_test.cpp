@@ -404,9 +404,10 @@ TEST(Fade, FadeInFallsFromDarkAndDropsTheBlocker) {
     EXPECT_EQ(alphas.size(), 29u);
     EXPECT_TRUE(std::is_sorted(alphas.rbegin(), alphas.rend()));
     EXPECT_NEAR(unblockedAt, 0.5, kFrame / 2);
-    // No last write: the alpha stays at the last frame's value.
-    EXPECT_EQ(fade->colorTemp.a, 8);
-    EXPECT_NEAR(f.imageColor().a, 8 / 255.0f, 1e-6f);
+    // The end clears it fully and hides the image (nothing left to blend).
+    EXPECT_EQ(fade->colorTemp.a, 0);
+    EXPECT_EQ(f.imageColor().a, 0.0f);
+    EXPECT_FALSE(f.world.find("Fade")->getComponent<vx::Image>()->isActiveAndEnabled());
     EXPECT_FALSE(fade->isLoadIn);
     EXPECT_EQ(fade->timer, 0);
 }

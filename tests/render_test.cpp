@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -129,6 +130,188 @@ TEST_F(Frame, DisabledOrFlippedSprites) {
     EXPECT_GT(img.at(80, 75).r, 150);  // bottom of the ramp (flipped: opaque)
     EXPECT_LT(img.at(80, 25).r, 100);  // top of the ramp (flipped: faint)
     EXPECT_FALSE(isRed(img.at(140, 50)));
+}
+
+// Pixels of `a` (from its top-left) that no pixel of `b` within one pixel of
+// the same place (offset by bx, by) matches in colour. SDL's software
+// renderer places a scaled quad's texel edges by truncating its rectangles,
+// so a quad drawn in parts may move an edge by one pixel, never more.
+int unmatched(const vx::FrameImage& a, const vx::FrameImage& b, int bx, int by) {
+    int count = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const vx::Color32 p = a.at(x, y);
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx) {
+                    const int qx = x + bx + dx, qy = y + by + dy;
+                    if (qx < 0 || qy < 0 || qx >= b.width || qy >= b.height) continue;
+                    const vx::Color32 q = b.at(qx, qy);
+                    found = p.r == q.r && p.g == q.g && p.b == q.b;
+                }
+            count += !found;
+        }
+    return count;
+}
+
+// Quads reaching off the target are cut before they reach SDL: what shows
+// must match the same scene drawn on a target large enough to hold them
+// whole (same pixels per unit, the small target's view in its centre), up
+// to one-pixel moves of texel edges.
+TEST(FrameClipping, CutQuadsDrawWhatTheWholeQuadDraws) {
+    auto draw = [](int w, int h, const std::string& objects) {
+        vx::World world;
+        EXPECT_TRUE(world.service<vx::RenderService>().openOffscreen(w, h));
+        // 10 pixels per unit on both targets.
+        const std::string scene = R"({"objects":[{"name":"cam","tag":"MainCamera","transform":{"position":[0.25,0.35,-10]},
+            "components":[{"type":"Camera","orthographicSize":)" +
+                                  std::to_string(h / 20.0) + R"(,"backgroundColor":[0,0.2,0,1]}]},)" + objects + "]}";
+        EXPECT_TRUE(vx::loadSceneFromString(world, scene));
+        world.advanceFrames(1);
+        return std::pair{world.service<vx::RenderService>().capture(), world.service<vx::RenderService>().lastFrameStats()};
+    };
+    struct Case {
+        const char* what;
+        std::string objects;
+        bool drawsSomething;
+    } cases[] = {
+        {"a gradient across the left edge",
+         R"({"name":"g","transform":{"position":[-8,0.3],"scale":[9.6,4.8]},
+             "components":[{"type":"SpriteRenderer","sprite":"shape:gradient","color":[1,0.5,0,1]}]})",
+         true},
+        {"a circle larger than the target on every side",
+         R"({"name":"c","transform":{"position":[1.3,-0.7],"scale":[30,24]},
+             "components":[{"type":"SpriteRenderer","sprite":"shape:circle","color":[0.2,0.4,1,1]}]})",
+         true},
+        {"a flipped rect across the top right corner",
+         R"({"name":"r","transform":{"position":[7,4],"scale":[6.4,3.2]},
+             "components":[{"type":"SpriteRenderer","sprite":"shape:roundbox?w=2&h=1","color":[1,1,1,0.6],"flipX":true}]})",
+         true},
+        {"a quad wholly outside", R"({"name":"o","transform":{"position":[30,0],"scale":[4,4]},
+             "components":[{"type":"SpriteRenderer","sprite":"shape:rect","color":[1,0,0,1]}]})",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto [small, smallStats] = draw(160, 100, c.objects);
+        auto [large, largeStats] = draw(480, 300, c.objects);
+        ASSERT_EQ(small.width, 160);
+        ASSERT_EQ(large.width, 480);
+        EXPECT_EQ(smallStats.batches, c.drawsSomething ? 1 : 0) << "a quad with nothing on screen is dropped";
+        int shown = 0;
+        for (int y = 0; y < small.height; ++y)
+            for (int x = 0; x < small.width; ++x) {
+                const vx::Color32 a = small.at(x, y);
+                shown += !(a.r == 0 && a.g == 51 && a.b == 0);
+            }
+        EXPECT_EQ(unmatched(small, large, 160, 100), 0);
+        EXPECT_EQ(shown > 0, c.drawsSomething);
+    }
+}
+
+// The stage cache: sprites that lead the draw order and stand still are
+// drawn once into a texture and copied; the frames must look as if
+// everything were drawn directly (a new world's first frame; up to
+// one-pixel moves of texel edges), after the camera pans by whole pixels or
+// a cached sprite changes colour too.
+TEST(StageCache, CachedFramesMatchDirectlyDrawnOnes) {
+    const std::string scene = R"({"objects":[{"name":"cam","tag":"MainCamera","transform":{"position":[0,0,-10]},
+        "components":[{"type":"Camera","orthographicSize":5,"backgroundColor":[0.1,0.1,0.3,1]}]},
+      {"name":"sky","transform":{"position":[0,2],"scale":[40,8]},
+       "components":[{"type":"SpriteRenderer","sprite":"shape:gradient","color":[1,0.6,0.3,1],"sortingOrder":-100}]},
+      {"name":"hill","transform":{"position":[-3,-6],"scale":[14,9]},
+       "components":[{"type":"SpriteRenderer","sprite":"shape:circle","color":[0.9,0.7,0.5,1],"sortingOrder":-90}]},
+      {"name":"floor","transform":{"position":[0,-4.5],"scale":[50,2]},
+       "components":[{"type":"SpriteRenderer","sprite":"shape:rect","color":[0.2,0.2,0.25,1],"sortingOrder":-10}]},
+      {"name":"fighter","transform":{"position":[1,0],"rotation":20,"scale":[0.6,3]},
+       "components":[{"type":"SpriteRenderer","sprite":"shape:capsule","color":[0.1,0.1,0.1,1]}]}]})";
+    auto load = [&](vx::World& w) {
+        ASSERT_TRUE(w.service<vx::RenderService>().openOffscreen(160, 100));
+        ASSERT_TRUE(vx::loadSceneFromString(w, scene));
+    };
+    struct Case {
+        const char* what;
+        std::function<void(vx::World&)> change;  // applied to both worlds
+        bool cachedAfter;                        // the changed frame still comes from the cache
+    } cases[] = {
+        {"the fighter moves", [](vx::World& w) { w.find("fighter")->transform().setPosition({-2, 0.5f, 0}); }, true},
+        {"the camera pans 5 pixels right and 5 down",
+         [](vx::World& w) { w.find("cam")->transform().setPosition({0.5f, -0.5f, -10}); }, true},
+        {"a cached sprite changes colour",
+         [](vx::World& w) { w.find("hill")->getComponent<vx::SpriteRenderer>()->color = {0.3f, 0.8f, 0.3f, 1}; }, false},
+        {"the camera zooms", [](vx::World& w) { w.find("cam")->getComponent<vx::Camera>()->orthographicSize = 4; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vx::World cached;
+        load(cached);
+        cached.advanceFrames(3);
+        auto& render = cached.service<vx::RenderService>();
+        ASSERT_EQ(render.lastFrameStats().cachedSprites, 3) << "the three stage sprites come from the cache";
+        c.change(cached);
+        cached.advanceFrames(1);
+        EXPECT_EQ(render.lastFrameStats().cachedSprites > 0, c.cachedAfter);
+        const vx::FrameImage got = render.capture();
+
+        vx::World direct;
+        load(direct);
+        c.change(direct);
+        direct.advanceFrames(1);
+        ASSERT_EQ(direct.service<vx::RenderService>().lastFrameStats().cachedSprites, 0);
+        const vx::FrameImage want = direct.service<vx::RenderService>().capture();
+        ASSERT_EQ(got.rgba.size(), want.rgba.size());
+        EXPECT_EQ(unmatched(got, want, 0, 0), 0);
+        EXPECT_EQ(unmatched(want, got, 0, 0), 0);
+        // A second frame after the change is cached again (zoom steady, sprites still).
+        cached.advanceFrames(2);
+        EXPECT_EQ(render.lastFrameStats().cachedSprites, 3);
+    }
+}
+
+// Upright quads of an opaque sprite or flat colour at full alpha are drawn
+// without blending; anything with transparency keeps it. Either way the
+// pixels are what blending would give.
+TEST_F(Frame, OpaqueQuadsSkipBlendingAndTranslucentOnesKeepIt) {
+    struct Case {
+        const char* what;
+        const char* sprite;
+        float alpha, rotation;
+        bool unblended;
+        vx::Color32 centre;
+    } cases[] = {
+        {"an opaque flat colour", "", 1, 0, true, {255, 255, 255, 255}},
+        {"a translucent flat colour", "", 0.5f, 0, false, {128, 128, 255, 255}},
+        {"a rotated opaque flat colour", "", 1, 30, false, {255, 255, 255, 255}},
+        {"an opaque sprite", "shape:rect", 1, 0, true, {255, 255, 255, 255}},
+        {"an opaque sprite at half alpha", "shape:rect", 0.5f, 0, false, {128, 128, 255, 255}},
+        {"a sprite with soft edges", "shape:circle", 1, 0, false, {255, 255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vx::World world;
+        ASSERT_TRUE(world.service<vx::RenderService>().openOffscreen(160, 100));
+        // A blue backdrop under a white quad (a flat colour is an Image
+        // without a sprite; sprites are SpriteRenderers).
+        const std::string quad =
+            std::string(*c.sprite ? R"({"name":"q","transform":{"scale":[4,4],"rotation":)" +
+                                        std::to_string(c.rotation) + R"(},"components":[{"type":"SpriteRenderer","sprite":")" +
+                                        c.sprite + R"(","color":[1,1,1,)" + std::to_string(c.alpha) + "],\"sortingOrder\":1}]}"
+                                  : R"({"name":"canvas","components":[{"type":"Canvas"}],"children":[{"name":"q","transform":{"rotation":)" +
+                                        std::to_string(c.rotation) +
+                                        R"(},"components":[{"type":"RectTransform","sizeDelta":[300,300]},{"type":"Image","color":[1,1,1,)" +
+                                        std::to_string(c.alpha) + "]}]}]}");
+        const std::string scene = R"({"objects":[{"name":"cam","tag":"MainCamera","transform":{"position":[0,0,-10]},
+            "components":[{"type":"Camera","orthographicSize":5,"backgroundColor":[0,0,1,1]}]},)" + quad + "]}";
+        ASSERT_TRUE(vx::loadSceneFromString(world, scene));
+        world.advanceFrames(1);
+        auto& render = world.service<vx::RenderService>();
+        const vx::FrameImage frame = render.capture();
+        EXPECT_EQ(render.lastFrameStats().unblended > 0, c.unblended);
+        const vx::Color32 px = frame.at(80, 50);
+        EXPECT_NEAR(px.r, c.centre.r, 1);
+        EXPECT_NEAR(px.g, c.centre.g, 1);
+        EXPECT_NEAR(px.b, c.centre.b, 1);
+    }
 }
 
 TEST(Sprite, ShapesHaveTheirWorldSizeAndBadPathsFailWithAnError) {

@@ -2,6 +2,8 @@
 // threads, and a batch leaves the preference store as it found it.
 #include <gtest/gtest.h>
 
+#include "app/frame_stats.h"
+
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -168,6 +170,30 @@ TEST(Runner, StatsPrintsFrameTimePercentilesOfSimulationAndDraw) {
         EXPECT_LE(v[part + 1], v[part + 2]);
     }
     EXPECT_GT(v[3], 0.0) << "headless --stats draws every frame";
+}
+
+// The hitch count of --stats: whole frames (simulation plus draw) longer
+// than twice the median whole frame.
+TEST(Runner, StatsCountsFramesOverTwiceTheMedian) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<double, double>> frames;  // sim, draw (ms)
+        std::size_t hitches;
+    } cases[] = {
+        {"steady frames", {{1, 2}, {1, 2}, {1, 2}}, 0},
+        {"one frame at exactly twice is not a hitch", {{1, 2}, {1, 2}, {2, 4}}, 0},
+        {"a long draw", {{1, 2}, {1, 2}, {1, 2}, {1, 9}}, 1},
+        {"a long simulation and a long draw", {{1, 2}, {1, 2}, {1, 2}, {1, 2}, {7, 2}, {1, 7}}, 2},
+        {"no frames", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app::FrameTimes t;
+        for (auto [sim, draw] : c.frames) t.add(sim / 1e3, draw / 1e3);
+        EXPECT_EQ(t.hitches(), c.hitches);
+        const std::string s = t.summary();
+        EXPECT_NE(s.find(" over_2x_p50=" + std::to_string(c.hitches)), std::string::npos) << s;
+    }
 }
 
 // One world plays the whole build list: each scene is loaded by the end of

@@ -26,7 +26,12 @@ void FadeScript::loadOut(float duration) {
 
 void FadeScript::setAlpha(std::uint8_t value) {
     colorTemp.a = value;
-    if (vx::Image* i = img.get()) i->color = colorTemp.toColor();
+    if (vx::Image* i = img.get()) {
+        i->color = colorTemp.toColor();
+        // A clear fade shows nothing: it is not drawn at all (a full-screen
+        // blend at alpha 0 would cost a frame's worth of pixels for nothing).
+        i->setEnabled(value > 0);
+    }
 }
 
 void FadeScript::offblock() {
@@ -47,6 +52,7 @@ void FadeScript::onUpdate() {
         } else {
             isLoadIn = false;
             timer = 0;
+            setAlpha(0);
             offblock();
         }
         if (isLoadOut) isLoadIn = false;

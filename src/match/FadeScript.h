@@ -3,11 +3,12 @@
 // blocker that swallows touches while a fade runs or the screen is dark.
 //
 //   loadIn(d)   dark to clear: alpha 255 at once, then every frame
-//               trunc((d - t) / d * 255) while t < d; at t >= d the blocker
-//               is hidden (no final alpha write).
+//               trunc((d - t) / d * 255) while t < d; at t >= d alpha 0 and
+//               the blocker is hidden.
 //   loadOut(d)  clear to dark: alpha 0 at once, then trunc(t / d * 255)
 //               while t < d; the blocker stays up (the caller loads another
 //               scene next).
+// The image is disabled while its alpha is 0 (a clear fade is not drawn).
 // Starting one fade while the other runs replaces it at once.
 #pragma once
 
@@ -49,7 +50,7 @@ public:
     void loadIn(float duration);
     // Starts a fade from clear to dark over `duration` seconds of real time.
     void loadOut(float duration);
-    // colorTemp's alpha <- value; the image takes colorTemp.
+    // colorTemp's alpha <- value; the image takes colorTemp (and is disabled at 0).
     void setAlpha(std::uint8_t value);
     // Hides the click blocker.
     void offblock();

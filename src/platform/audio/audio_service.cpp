@@ -18,6 +18,8 @@ AudioService::AudioService(World& world) : Service(world) {
     if (!backend_) backend_ = audio::makeNullBackend();
 }
 
+void AudioService::openDeviceEarly() { audio::openDeviceEarly(); }
+
 AudioService::~AudioService() {
     for (Voice& v : voices_) stopVoice(v);
     voices_.clear();

@@ -11,6 +11,8 @@
 //   window world                             SDL_mixer on the default sound
 //                                            device; when it cannot be opened,
 //                                            null with one warning line.
+// The device takes up to a tenth of a second to open: window runs start
+// opening it on a thread at start-up (openDeviceEarly), before the window.
 // Once a frame (endFrame) voices that ended give their channel back, voices
 // whose source is gone or no longer live are stopped, and each voice takes up
 // its source's current volume and mute.
@@ -34,6 +36,10 @@ class AudioService : public Service {
 public:
     explicit AudioService(World& world);
     ~AudioService() override;
+
+    // Starts opening the sound device in the background (window runs call
+    // it at start-up); the first window world's service then finds it open.
+    static void openDeviceEarly();
 
     // "mixer" or "null".
     const char* backendName() const { return backend_->name(); }

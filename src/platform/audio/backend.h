@@ -39,6 +39,10 @@ std::unique_ptr<Backend> makeNullBackend();
 // SDL_mixer on the default sound device; null (with `error` set) when the
 // device cannot be opened.
 std::unique_ptr<Backend> makeMixerBackend(std::string& error);
+// Starts opening the default sound device on a thread of its own, so that
+// the first sound does not wait for it inside a frame; makeMixerBackend
+// joins it (waiting only if it has not finished).
+void openDeviceEarly();
 // Decodes a sound file held in memory through SDL_mixer into 16-bit PCM.
 // Works without a sound device (decoding then runs on SDL's dummy driver).
 bool decodeWithMixer(const std::string& bytes, AudioClip& out, std::string& error);

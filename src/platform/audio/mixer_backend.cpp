@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
@@ -26,13 +29,42 @@ constexpr int kChunkSize = 1024;
 constexpr int kFirstChannels = 32;
 constexpr int kMaxChannels = 256;
 
-// SDL_mixer is one per process: every user shares one opening.
+// SDL_mixer is one per process: every user shares one opening. The lock
+// guards the count and the opening (worlds on several threads decode sounds).
+std::mutex gMixerLock;
 int gMixerUsers = 0;
+// The device was opened ahead of its first user (openDeviceEarly); it
+// stays open without users until the process ends.
+bool gOpenedEarly = false;
+// The early opening while it runs (joined at exit if no one used it), and
+// how it ended.
+struct Opening {
+    std::thread thread;
+    bool joinable() const { return thread.joinable(); }
+    void join() { thread.join(); }
+    ~Opening() {
+        if (thread.joinable()) thread.join();
+    }
+} gOpening;
+bool gEarlyOk = false;
+std::string gEarlyError;
 
 // Opens the mixer (or joins an opening). With `dummyDriver` the device is
 // SDL's dummy driver, which needs no sound hardware.
 bool acquireMixer(bool dummyDriver, std::string& error) {
-    if (gMixerUsers > 0) {
+    std::lock_guard<std::mutex> lock(gMixerLock);
+    if (gOpening.joinable()) {
+        gOpening.join();
+        gOpenedEarly = gEarlyOk;
+        if (!gEarlyOk) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            if (!dummyDriver) {
+                error = gEarlyError;
+                return false;
+            }
+        }
+    }
+    if (gMixerUsers > 0 || gOpenedEarly) {
         ++gMixerUsers;
         return true;
     }
@@ -51,8 +83,9 @@ bool acquireMixer(bool dummyDriver, std::string& error) {
 }
 
 void releaseMixer() {
+    std::lock_guard<std::mutex> lock(gMixerLock);
     if (gMixerUsers == 0) return;
-    if (--gMixerUsers > 0) return;
+    if (--gMixerUsers > 0 || gOpenedEarly) return;
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -202,6 +235,18 @@ private:
 };
 
 }  // namespace
+
+void openDeviceEarly() {
+    std::lock_guard<std::mutex> lock(gMixerLock);
+    if (gMixerUsers > 0 || gOpenedEarly || gOpening.joinable()) return;
+    // The subsystem starts here, on the caller's thread (SDL keeps its
+    // subsystem counts unguarded); opening the device is what takes long.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    gOpening.thread = std::thread([] {
+        gEarlyOk = Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kChunkSize) == 0;
+        if (!gEarlyOk) gEarlyError = Mix_GetError();
+    });
+}
 
 std::unique_ptr<Backend> makeMixerBackend(std::string& error) {
     if (!acquireMixer(false, error)) return nullptr;

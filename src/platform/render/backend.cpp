@@ -36,6 +36,7 @@ RenderBackend::~RenderBackend() {
     if (token_) token_->alive = false;
     for (Page& p : pages_)
         if (p.texture) SDL_DestroyTexture(p.texture);
+    if (cache_) SDL_DestroyTexture(cache_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
@@ -112,6 +113,37 @@ void RenderBackend::clear(Color c) {
     SDL_RenderClear(renderer_);
 }
 
+SDL_Texture* RenderBackend::cacheTexture(int width, int height) {
+    if (!renderer_ || width <= 0 || height <= 0) return nullptr;
+    if (cache_ && cacheW_ == width && cacheH_ == height) return cache_;
+    if (cache_) SDL_DestroyTexture(cache_);
+    cache_ = nullptr;
+    cacheW_ = cacheH_ = 0;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    if (!(info.flags & SDL_RENDERER_TARGETTEXTURE)) return nullptr;
+    if ((info.max_texture_width > 0 && width > info.max_texture_width) ||
+        (info.max_texture_height > 0 && height > info.max_texture_height))
+        return nullptr;
+    cache_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!cache_) return nullptr;
+    SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
+    cacheW_ = width;
+    cacheH_ = height;
+    return cache_;
+}
+
+bool RenderBackend::drawIntoCache(bool on) {
+    if (on && !cache_) return false;
+    return SDL_SetRenderTarget(renderer_, on ? cache_ : nullptr) == 0;
+}
+
+void RenderBackend::copyCache(int x, int y) {
+    if (!cache_) return;
+    const SDL_Rect src{x, y, width_, height_};
+    SDL_RenderCopy(renderer_, cache_, &src, nullptr);
+}
+
 int RenderBackend::submit(const DrawList& list) {
     int sent = 0;
     DrawList::Clip current;
@@ -127,7 +159,9 @@ int RenderBackend::submit(const DrawList& list) {
             }
             current = b.clip;
         }
-        SDL_RenderGeometry(renderer_, static_cast<SDL_Texture*>(b.texture),
+        auto* texture = static_cast<SDL_Texture*>(b.texture);
+        if (texture) SDL_SetTextureBlendMode(texture, b.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(renderer_, texture,
                            reinterpret_cast<const SDL_Vertex*>(b.vertices.data()), int(b.vertices.size()),
                            b.indices.data(), int(b.indices.size()));
         ++sent;

@@ -34,6 +34,16 @@ public:
     void toggleFullscreen();
 
     void clear(Color c);
+
+    // A texture to draw into (the stage cache): made or remade at this size;
+    // null when the renderer cannot draw into textures or the size exceeds
+    // its limit. Owned by the backend.
+    SDL_Texture* cacheTexture(int width, int height);
+    // Draws into the cache texture (true) or the output (false).
+    bool drawIntoCache(bool on);
+    // Copies the part of the cache at (x, y) over the whole output, without
+    // blending or scaling.
+    void copyCache(int x, int y);
     // Sends every batch of the list; returns the number of submissions.
     int submit(const DrawList& list);
     void present();
@@ -70,6 +80,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::shared_ptr<Token> token_;
     std::vector<Page> pages_;
+    SDL_Texture* cache_ = nullptr;
+    int cacheW_ = 0, cacheH_ = 0;
     float whiteU_ = 0, whiteV_ = 0;
     int width_ = 0, height_ = 0;
 };

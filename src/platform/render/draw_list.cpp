@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/render/backend.h"
 #include "platform/render/sprite.h"
@@ -22,23 +23,38 @@ void DrawList::setClip(int x, int y, int w, int h) {
     clip_ = w < 0 ? Clip{} : Clip{x, y, w, h};
 }
 
-DrawList::Batch& DrawList::batchFor(void* texture) {
+DrawList::Batch& DrawList::batchFor(void* texture, bool blend) {
     if (used_ > 0) {
         Batch& last = batches_[std::size_t(used_ - 1)];
-        if (last.texture == texture && last.clip == clip_) return last;
+        if (last.texture == texture && last.clip == clip_ && last.blend == blend) return last;
     }
     if (used_ == int(batches_.size())) batches_.emplace_back();
     Batch& b = batches_[std::size_t(used_++)];
     b.texture = texture;
     b.clip = clip_;
+    b.blend = blend;
     return b;
 }
 
-void DrawList::push(Batch& b, const Vec2 c[4], Color32 color, Vec2 t0, Vec2 t1, Vec2 t2, Vec2 t3) {
-    const int base = int(b.vertices.size());
-    const Vec2 uv[4] = {t0, t1, t2, t3};
+void DrawList::push(void* texture, bool opaqueSource, const Vec2 c[4], Color32 color, Vec2 t0, Vec2 t1, Vec2 t2,
+                    Vec2 t3) {
+    Vec2 uv[4] = {t0, t1, t2, t3};
     Vec2 p[4];
     for (int i = 0; i < 4; ++i) p[i] = toPixels.apply(c[i]);
+    float minX = std::min({p[0].x, p[1].x, p[2].x, p[3].x}), minY = std::min({p[0].y, p[1].y, p[2].y, p[3].y});
+    float maxX = std::max({p[0].x, p[1].x, p[2].x, p[3].x}), maxY = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+    // What the target shows: its own rectangle, within the clip if one is set.
+    float bx0 = -std::numeric_limits<float>::infinity(), by0 = bx0;
+    float bx1 = std::numeric_limits<float>::infinity(), by1 = bx1;
+    const int tw = targetW_ > 0 ? targetW_ : backend_ ? backend_->width() : 0;
+    const int th = targetH_ > 0 ? targetH_ : backend_ ? backend_->height() : 0;
+    if (tw > 0 && th > 0) bx0 = 0, by0 = 0, bx1 = float(tw), by1 = float(th);
+    if (clip_.w >= 0) {
+        bx0 = std::max(bx0, float(clip_.x)), by0 = std::max(by0, float(clip_.y));
+        bx1 = std::min(bx1, float(clip_.x + clip_.w)), by1 = std::min(by1, float(clip_.y + clip_.h));
+    }
+    if (maxX <= bx0 || maxY <= by0 || minX >= bx1 || minY >= by1) return;  // nothing of it shows
+
     int order[4] = {0, 1, 2, 3};
     // SDL's software renderer draws an upright rectangle as a fast copy, but
     // only recognises it when the two triangles share the top-left to
@@ -51,12 +67,27 @@ void DrawList::push(Batch& b, const Vec2 c[4], Color32 color, Vec2 t0, Vec2 t1, 
         upright = upright && (a.x == n.x) != (a.y == n.y);
     }
     if (upright) {
-        float minX = std::min({p[0].x, p[1].x, p[2].x, p[3].x}), minY = std::min({p[0].y, p[1].y, p[2].y, p[3].y});
         for (int i = 0; i < 4; ++i) {
             bool left = p[i].x == minX, top = p[i].y == minY;
             order[top ? (left ? 0 : 1) : (left ? 3 : 2)] = i;
         }
+        // Cut to the visible part; texture coordinates follow linearly.
+        if (minX < bx0 || minY < by0 || maxX > bx1 || maxY > by1) {
+            const Vec2 tl = uv[order[0]], tr = uv[order[1]], bl = uv[order[3]];
+            const float w = maxX - minX, h = maxY - minY;
+            auto at = [&](float x, float y) {
+                const float fx = (x - minX) / w, fy = (y - minY) / h;
+                return Vec2{tl.x + (tr.x - tl.x) * fx + (bl.x - tl.x) * fy, tl.y + (tr.y - tl.y) * fx + (bl.y - tl.y) * fy};
+            };
+            const float x0 = std::max(minX, bx0), y0 = std::max(minY, by0);
+            const float x1 = std::min(maxX, bx1), y1 = std::min(maxY, by1);
+            p[0] = {x0, y0}, p[1] = {x1, y0}, p[2] = {x1, y1}, p[3] = {x0, y1};
+            uv[0] = at(x0, y0), uv[1] = at(x1, y0), uv[2] = at(x1, y1), uv[3] = at(x0, y1);
+            for (int i = 0; i < 4; ++i) order[i] = i;
+        }
     }
+    Batch& b = batchFor(texture, !(upright && opaqueSource && color.a == 255));
+    const int base = int(b.vertices.size());
     for (int k = 0; k < 4; ++k) {
         int i = order[k];
         b.vertices.push_back({p[i].x, p[i].y, color, uv[i].x, uv[i].y});
@@ -79,7 +110,7 @@ void DrawList::quadPart(const Sprite& sprite, const Vec2 corners[4], Vec2 uvMin,
     if (!tex) return;
     // Sprite uv (0..1, y up) -> texture uv (y down).
     auto map = [&](float x, float y) { return Vec2{u0 + (u1 - u0) * x, v1 + (v0 - v1) * y}; };
-    push(batchFor(tex), corners, color, map(uvMin.x, uvMin.y), map(uvMax.x, uvMin.y), map(uvMax.x, uvMax.y),
+    push(tex, sprite.opaque, corners, color, map(uvMin.x, uvMin.y), map(uvMax.x, uvMin.y), map(uvMax.x, uvMax.y),
          map(uvMin.x, uvMax.y));
 }
 
@@ -89,7 +120,7 @@ void DrawList::fillQuad(const Vec2 corners[4], Color32 color) {
     SDL_Texture* tex = backend_->whiteTexel(u, v);
     if (!tex) return;
     Vec2 t{u, v};
-    push(batchFor(tex), corners, color, t, t, t, t);
+    push(tex, true, corners, color, t, t, t, t);
 }
 
 void DrawList::fillRect(Vec2 min, Vec2 max, Color32 color) {
@@ -102,7 +133,7 @@ void DrawList::fillPolygon(const Vec2* points, int count, Color32 color) {
     float u, v;
     SDL_Texture* tex = backend_->whiteTexel(u, v);
     if (!tex) return;
-    Batch& b = batchFor(tex);
+    Batch& b = batchFor(tex, true);
     const int base = int(b.vertices.size());
     for (int i = 0; i < count; ++i) {
         Vec2 p = toPixels.apply(points[i]);

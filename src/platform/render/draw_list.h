@@ -6,6 +6,14 @@
 // and mapped to target pixels (y down) by `toPixels`. Untextured shapes use a
 // white texel of the first atlas page, so they batch with atlas sprites.
 // The shape primitives double as the drawing set of debug overlays.
+//
+// Only what can show reaches the backend: an upright (axis-aligned) quad is
+// cut to the target and the clip rectangle, its texture coordinates cut with
+// it, and dropped when nothing of it is left (SDL's software renderer would
+// otherwise stretch the whole quad into a temporary surface first); an
+// upright quad of an opaque sprite or flat colour at full alpha goes in a
+// batch without blending. Rotated quads keep blending (their edge samples
+// may touch an atlas slot's transparent padding).
 #pragma once
 
 #include <cstdint>
@@ -52,6 +60,9 @@ public:
     void setClip(int x, int y, int w, int h);
     void clearClip() { setClip(0, 0, -1, -1); }
 
+    // The target's size in pixels, for cutting quads; 0: the backend's output.
+    void setTargetSize(int width, int height) { targetW_ = width, targetH_ = height; }
+
     void clear();
     bool empty() const { return used_ == 0; }
     RenderBackend* backend() const { return backend_; }
@@ -64,6 +75,7 @@ public:
     struct Batch {
         void* texture = nullptr;
         Clip clip;
+        bool blend = true;  // false: the pixels replace the target's
         std::vector<DrawVertex> vertices;
         std::vector<int> indices;
     };
@@ -72,12 +84,16 @@ public:
     int quadCount() const { return quads_; }
 
 private:
-    Batch& batchFor(void* texture);
-    void push(Batch& b, const Vec2 corners[4], Color32 color, Vec2 uv0, Vec2 uv1, Vec2 uv2, Vec2 uv3);
+    Batch& batchFor(void* texture, bool blend);
+    // Adds a quad (corners and their uvs in list space order); `opaqueSource`:
+    // the texels it shows all have alpha 255.
+    void push(void* texture, bool opaqueSource, const Vec2 corners[4], Color32 color, Vec2 uv0, Vec2 uv1, Vec2 uv2,
+              Vec2 uv3);
     RenderBackend* backend_;
     std::vector<Batch> batches_;
     int used_ = 0;
     int quads_ = 0;
+    int targetW_ = 0, targetH_ = 0;
     Clip clip_;
 };
 

@@ -64,6 +64,7 @@ bool RenderService::openWindow(const WindowSettings& settings) {
 
 void RenderService::closeOutput() {
     if (list_) list_->clear();
+    stage_ = {};
     backend_.reset();
     windowed_ = false;
 }
@@ -126,23 +127,28 @@ void RenderService::render() {
     renderSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-namespace {
-
-struct DrawItem {
+struct RenderService::DrawItem {
     int order;
     std::uint64_t sequence;
     SpriteRenderer* sprite;
     ParticleSystem* particles;
 };
 
+namespace {
+
+void spriteCorners(const SpriteRenderer& r, const Sprite& s, Vec2 out[4]) {
+    Vec2 size = r.drawSize();
+    Affine2 m = r.transform().localToWorld();
+    Vec2 lo{-s.pivot.x * size.x, -s.pivot.y * size.y};
+    Vec2 hi{lo.x + size.x, lo.y + size.y};
+    out[0] = m.apply(lo), out[1] = m.apply({hi.x, lo.y}), out[2] = m.apply(hi), out[3] = m.apply({lo.x, hi.y});
+}
+
 void drawSprite(DrawList& list, const SpriteRenderer& r) {
     const Sprite* s = r.sprite.get();
     if (!s) return;
-    Vec2 size = r.drawSize();
-    Affine2 m = r.transform().localToWorld();
-    Vec2 lo{-s->pivot.x * size.x, -s->pivot.y * size.y};
-    Vec2 hi{lo.x + size.x, lo.y + size.y};
-    const Vec2 corners[4] = {m.apply(lo), m.apply({hi.x, lo.y}), m.apply(hi), m.apply({lo.x, hi.y})};
+    Vec2 corners[4];
+    spriteCorners(r, *s, corners);
     list.quad(*s, corners, Color32::fromColor(r.color), r.flipX, r.flipY);
 }
 
@@ -163,6 +169,71 @@ void drawParticles(DrawList& list, const ParticleSystem& ps) {
 
 }  // namespace
 
+bool RenderService::SpriteState::operator==(const SpriteState& o) const {
+    for (int i = 0; i < 4; ++i)
+        if (!(corners[i] == o.corners[i])) return false;
+    return renderer == o.renderer && sprite == o.sprite && color == o.color && flipX == o.flipX && flipY == o.flipY;
+}
+
+int RenderService::useStageCache(const std::vector<DrawItem>& items, float ppu, Vec2 camera, Color32 background) {
+    RenderBackend* b = backend();
+    StageCache& st = stage_;
+    // The leading sprites and how many of them are as they were last frame.
+    static thread_local std::vector<SpriteState> leading;
+    leading.clear();
+    int still = 0;
+    for (const DrawItem& it : items) {
+        if (!it.sprite) break;
+        SpriteState s;
+        s.renderer = it.sprite;
+        s.sprite = it.sprite->sprite.get();
+        spriteCorners(*it.sprite, *s.sprite, s.corners);
+        s.color = Color32::fromColor(it.sprite->color);
+        s.flipX = it.sprite->flipX;
+        s.flipY = it.sprite->flipY;
+        if (still == int(leading.size()) && leading.size() < st.lastLeading.size() && s == st.lastLeading[leading.size()])
+            ++still;
+        leading.push_back(s);
+    }
+    std::swap(leading, st.lastLeading);
+    const bool zoomSteady = ppu == st.lastPpu;
+    st.lastPpu = ppu;
+
+    const int W = b->width(), H = b->height();
+    auto shift = [&](float from, float to) { return int(std::lround((to - from) * ppu)); };
+    const bool fits = st.valid && std::abs(shift(st.camera.x, camera.x)) <= st.marginX &&
+                      std::abs(shift(st.camera.y, camera.y)) <= st.marginY;
+    if (!(fits && st.count <= still && st.ppu == ppu && st.width == W && st.height == H && st.background == background)) {
+        st.valid = false;
+        // Worth drawing only what stood still and only at a steady zoom.
+        if (still < 1 || !zoomSteady) return -1;
+        const int mx = W / 4, my = H / 4;
+        if (!b->cacheTexture(W + 2 * mx, H + 2 * my) || !b->drawIntoCache(true)) return -1;
+        b->clear(background.toColor());
+        DrawList& list = *list_;
+        list.clear();
+        list.setTargetSize(W + 2 * mx, H + 2 * my);
+        list.toPixels.a = ppu;
+        list.toPixels.d = -ppu;
+        list.toPixels.tx = float(W) / 2 - camera.x * ppu + float(mx);
+        list.toPixels.ty = float(H) / 2 + camera.y * ppu + float(my);
+        for (int i = 0; i < still; ++i) drawSprite(list, *items[std::size_t(i)].sprite);
+        stats_.batches += b->submit(list);
+        list.clear();
+        list.setTargetSize(0, 0);
+        b->drawIntoCache(false);
+        st.valid = true;
+        st.count = still;
+        st.ppu = ppu;
+        st.width = W, st.height = H, st.marginX = mx, st.marginY = my;
+        st.background = background;
+        st.camera = camera;
+        stats_.cacheBuilt = true;
+    }
+    b->copyCache(st.marginX + shift(st.camera.x, camera.x), st.marginY - shift(st.camera.y, camera.y));
+    return st.count;
+}
+
 void RenderService::drawFrame() {
     RenderBackend* b = backend();
     if (!b) return;
@@ -170,11 +241,16 @@ void RenderService::drawFrame() {
     b->refreshSize();
     const float W = float(b->width()), H = float(b->height());
     Camera* cam = Camera::main(world());
-    b->clear(cam && cam->clearBackground ? cam->backgroundColor : Color::black());
+    const Color background = cam && cam->clearBackground ? cam->backgroundColor : Color::black();
 
     if (!list_) list_ = std::make_unique<DrawList>();
     DrawList& list = *list_;
     list.setBackend(b);
+    list.setTargetSize(0, 0);
+    auto send = [&] {
+        for (int i = 0; i < list.batchCount(); ++i) stats_.unblended += !list.batch(i).blend && !list.batch(i).indices.empty();
+        stats_.batches += b->submit(list);
+    };
 
     // World: through the main camera, world units -> pixels (y down).
     Affine2 worldToPixels;
@@ -196,9 +272,12 @@ void RenderService::drawFrame() {
         std::sort(items.begin(), items.end(), [](const DrawItem& x, const DrawItem& y) {
             return x.order != y.order ? x.order < y.order : x.sequence < y.sequence;
         });
+        const int cached = useStageCache(items, ppu, {c.x, c.y}, Color32::fromColor(background));
+        if (cached < 0) b->clear(background);
         list.clear();
         list.toPixels = worldToPixels;
-        for (const DrawItem& it : items) {
+        for (std::size_t i = std::size_t(std::max(cached, 0)); i < items.size(); ++i) {
+            const DrawItem& it = items[i];
             if (it.sprite) {
                 drawSprite(list, *it.sprite);
                 ++stats_.sprites;
@@ -207,7 +286,11 @@ void RenderService::drawFrame() {
                 stats_.particles += it.particles->particleCount();
             }
         }
-        stats_.batches += b->submit(list);
+        stats_.sprites += std::max(cached, 0);
+        stats_.cachedSprites = std::max(cached, 0);
+        send();
+    } else {
+        b->clear(background);
     }
 
     // Screen passes (UI): screen pixels, y up -> pixels, y down.
@@ -218,14 +301,14 @@ void RenderService::drawFrame() {
         list.clear();
         list.toPixels = screenToPixels;
         passes_[i].pass(list);
-        stats_.batches += b->submit(list);
+        send();
     }
 
     if (cam && overlay_ && debugOverlayEnabled) {
         list.clear();
         list.toPixels = worldToPixels;
         overlay_(list);
-        stats_.batches += b->submit(list);
+        send();
     }
     list.clear();
 }

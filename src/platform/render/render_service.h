@@ -7,6 +7,17 @@
 // size (used by cameras, canvases and pointer input) still reads as the
 // default 1280 x 720, so worlds in tests behave like a real screen.
 //
+// The stage cache: the sprites that lead the draw order and did not change
+// since the last frame (the stage behind the fighters: sky, hills, walls)
+// are drawn once into a texture a quarter of the screen larger on each side,
+// at the camera's zoom; each frame then copies the part in view over the
+// screen without blending or scaling (the camera's pan moves it by whole
+// pixels), and draws only the rest. It is redrawn when one of its sprites
+// changes or moves, when the zoom, screen size or background colour change,
+// or when the camera pans past its margin; while the zoom changes from frame
+// to frame, or nothing has stood still for a frame, everything is drawn
+// directly.
+//
 // Outputs:
 //   window     a resizable SDL window (high-DPI aware; screen pixels are the
 //              drawable's pixels, not window points); vsync by default;
@@ -110,6 +121,9 @@ public:
         int particles = 0;
         int texts = 0;
         int batches = 0;     // geometry submissions
+        int unblended = 0;   // of them, drawn without blending (opaque quads)
+        int cachedSprites = 0;  // sprites shown through the stage cache
+        bool cacheBuilt = false;  // the stage cache was (re)drawn this frame
         int textRenders = 0; // text rasterisations this frame
     };
     const Stats& lastFrameStats() const { return stats_; }
@@ -125,6 +139,31 @@ private:
         int id, order;
         ScreenPass pass;
     };
+    // What the stage cache holds, and the leading sprites of the last frame.
+    struct SpriteState {
+        const SpriteRenderer* renderer = nullptr;
+        const Sprite* sprite = nullptr;
+        Vec2 corners[4];
+        Color32 color;
+        bool flipX = false, flipY = false;
+        bool operator==(const SpriteState& o) const;
+    };
+    struct StageCache {
+        std::vector<SpriteState> lastLeading;
+        float lastPpu = -1;
+        bool valid = false;
+        int count = 0;
+        float ppu = 0;
+        int width = 0, height = 0, marginX = 0, marginY = 0;
+        Color32 background;
+        Vec2 camera;  // the camera's position when it was drawn
+    };
+    StageCache stage_;
+    struct DrawItem;
+    // Shows the leading sprites of `items` through the stage cache (drawing
+    // it first if needed); returns how many it covered, -1 when the screen
+    // was not touched (not cleared either).
+    int useStageCache(const std::vector<DrawItem>& items, float ppu, Vec2 camera, Color32 background);
     std::unique_ptr<RenderBackend> backend_;
     std::unique_ptr<DrawList> list_;
     std::vector<ScreenPassEntry> passes_;

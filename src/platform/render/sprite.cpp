@@ -139,6 +139,8 @@ std::shared_ptr<Sprite> Sprite::fromPixels(std::string path, int width, int heig
     s->width = width;
     s->height = height;
     s->rgba = std::move(rgba);
+    s->opaque = !s->rgba.empty();
+    for (std::size_t i = 3; i < s->rgba.size() && s->opaque; i += 4) s->opaque = s->rgba[i] == 255;
     s->pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100;
     s->id = nextSpriteId++;
     return s;

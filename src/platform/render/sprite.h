@@ -45,6 +45,9 @@ struct Sprite {
     // Packed into a shared texture atlas when drawn (small, long-lived
     // sprites); otherwise the sprite gets a texture of its own.
     bool atlas = true;
+    // Every pixel has alpha 255: drawn at full colour alpha, an upright quad
+    // of it replaces what lies below (no blending needed). Set by fromPixels.
+    bool opaque = false;
     // The backend's texture of this sprite (opaque; freed with the sprite).
     mutable std::shared_ptr<void> backendData;
 
