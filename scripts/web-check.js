@@ -103,8 +103,16 @@ async function firstFrame(page) {
   await page.waitForFunction(() => window.vorlix && window.vorlix.firstFrameMs !== null, { timeout: 90000 });
 }
 
+// The game's state; the places it gives (CSS pixels of the canvas) are
+// moved to the page's (the canvas may not start at the page's corner).
 async function probe(page) {
-  return page.evaluate(() => JSON.parse(Module.UTF8ToString(Module.ccall('vorlix_probe', 'number', [], []))));
+  return page.evaluate(() => {
+    const p = JSON.parse(Module.UTF8ToString(Module.ccall('vorlix_probe', 'number', [], [])));
+    const r = canvas.getBoundingClientRect();
+    for (const thing of [...(p.buttons || []), ...(p.joysticks || [])])
+      if (thing.at) thing.at = { x: thing.at.x + r.left, y: thing.at.y + r.top };
+    return p;
+  });
 }
 async function pageState(page) {
   return page.evaluate(() => ({
@@ -169,13 +177,17 @@ async function pressUntil(page, method, reached, what, { device = PHONE, mouse =
   return null;
 }
 
+// Past today's reward, if it shows (LATER).
+async function pastDaily(page, label, opts = {}) {
+  const daily = 'DailyManager.clickBackDaily';
+  if (!buttonAt(await probe(page), daily)) return true;
+  return !!(await pressUntil(page, daily, q => !buttonAt(q, daily), `${label}: LATER closes the daily reward`, opts));
+}
+
 // From the title to a fight: past the daily reward (LATER), PLAY, the
 // centred mode card, a level, the mission panel's start.
-async function menuToFight(page, how, label) {
-  const opts = how;
-  const daily = 'DailyManager.clickBackDaily';
-  if (buttonAt(await probe(page), daily) &&
-      !(await pressUntil(page, daily, q => !buttonAt(q, daily), `${label}: LATER closes the daily reward`, opts))) return null;
+async function menuToFight(page, opts, label) {
+  if (!(await pastDaily(page, label, opts))) return null;
   if (!(await pressUntil(page, 'StartManager.activeSelectMode', q => buttonAt(q, 'ButtonMode.OnClickButton'),
                          `${label}: PLAY opens the mode list`, opts))) return null;
   if (!(await pressUntil(page, 'ButtonMode.OnClickButton', q => buttonAt(q, 'ButtonLevel.OnClickButton'),
@@ -238,6 +250,11 @@ async function firstLoad(browser) {
   note(`size: first load ${kb(total)} compressed (budget ${kb(FIRST_LOAD_BUDGET)})`);
   if (total > FIRST_LOAD_BUDGET) fail(`the first load is ${kb(total)} compressed, over ${kb(FIRST_LOAD_BUDGET)}`);
 
+  // A phone's browser is running already: the browser's own start is no
+  // part of the page's (one load in a throwaway profile first).
+  const warm = await browser.createBrowserContext();
+  await (await warm.newPage()).goto(origin + '/sizes.json');
+  await warm.close();
   const times = [];
   for (let run = 0; run < 3; ++run) {
     const context = await browser.createBrowserContext();
@@ -290,6 +307,9 @@ async function firstRun(browser, version) {
   }
   const p = await until(page, q => q.scene === 'Start' && q.coins > 0, 20, 'the first start writes the starting coins');
   await sleep(1500);
+  await shot(page, 'daily.png');
+  await pastDaily(page, 'first run');
+  await sleep(1000);
   await shot(page, 'menu.png');
   await page.evaluate(() => new Promise(done => {
     Module.onPrefsStored = done;
@@ -454,49 +474,61 @@ async function offline(browser, coins) {
 }
 
 // 6. Upright: the phone asks to be turned (the game runs behind), turning it
-// lays the game out sideways; a mouse-driven upright window plays upright,
-// with the same layout in CSS pixels whatever the pixel ratio.
+// lays the game out sideways; a mouse-driven upright window plays in a 4:3
+// band; the layout in CSS pixels is the same whatever the pixel ratio.
 async function upright(browser) {
-  let { page } = await open(browser, '', 'upright');
+  let { page } = await open(browser, '', 'upright', { device: PHONE_UPRIGHT });
   let s = await pageState(page);
   if (!s.turnShown) fail('a phone held upright is not asked to turn');
   await sleep(1000);
   await shot(page, 'portrait.png');
-  const phoneButtons = (await probe(page)).buttons;
   await page.setViewport(PHONE);
   await page.waitForFunction(w => canvas.clientWidth === w, { timeout: 5000 }, PHONE.width).catch(() => {});
   await sleep(1000);
   s = await pageState(page);
   if (s.turnShown) fail('the request to turn stays up sideways');
   checkBackBuffer(s, PHONE, 'turned');
+  await tapToPlay(page, 'turned');
+  await pastDaily(page, 'turned');
   const turned = await probe(page);
   const outside = turned.buttons.filter(b => b.at.x < 0 || b.at.y < 0 || b.at.x > PHONE.width || b.at.y > PHONE.height);
   if (outside.length) fail(`after turning, buttons lie off the screen: ${JSON.stringify(outside)}`);
-  await tapToPlay(page, 'turned');
   if (await pressUntil(page, 'StartManager.activeSelectMode', q => buttonAt(q, 'ButtonMode.OnClickButton'), 'turned: PLAY opens the mode list'))
-    note(`turned: no request to turn sideways, canvas ${s.canvas.join('x')}, a tap on PLAY opens the mode list`);
+    note(`turned: no request to turn, canvas ${s.canvas.join('x')}, ${turned.buttons.length} buttons on the screen, a tap on PLAY opens the mode list`);
   await shot(page, 'turned.png');
+  await page.close();
+
+  // The phone's title at ratio 1: the buttons where the turned phone had them.
+  const flat = { ...PHONE, deviceScaleFactor: 1, isMobile: false, hasTouch: false };
+  ({ page } = await open(browser, '', 'ratio-1', { device: flat }));
+  await pastDaily(page, 'ratio 1', { device: flat, mouse: true });
+  const mine = (await probe(page)).buttons;
+  const mismatch = [];
+  const methods = [...new Set(mine.map(b => b.method))].filter(m => turned.buttons.some(b => b.method === m));
+  for (const m of methods) {
+    const here = mine.filter(b => b.method === m), there = turned.buttons.filter(b => b.method === m);
+    here.forEach((b, i) => {
+      if (i < there.length && Math.hypot(there[i].at.x - b.at.x, there[i].at.y - b.at.y) > 2) mismatch.push({ m, ratio1: b.at, phone: there[i].at });
+    });
+  }
+  if (mismatch.length || methods.length < 3) fail(`the layout differs between pixel ratios (${methods.length} kinds of button compared): ${JSON.stringify(mismatch)}`);
+  else note(`layout: ${methods.length} kinds of button at the same CSS places at ratio 1 and at the phone's`);
   await page.close();
 
   ({ page } = await open(browser, '', 'upright-mouse', { device: MOUSE_UPRIGHT }));
   s = await pageState(page);
   if (s.turnShown || s.startShown) fail(`a mouse-driven upright window shows ${s.turnShown ? 'the request to turn' : '"Tap to play"'}`);
-  checkBackBuffer(s, MOUSE_UPRIGHT, 'upright window');
-  const mouseButtons = (await probe(page)).buttons;
-  // The same CSS size at ratio 1 and at the phone's: the same places (the
-  // buttons both show, in the order the game lists them).
-  const methods = [...new Set(mouseButtons.map(b => b.method))].filter(m => phoneButtons.some(b => b.method === m));
-  const mismatch = [];
-  for (const m of methods) {
-    const mine = mouseButtons.filter(b => b.method === m), twins = phoneButtons.filter(b => b.method === m);
-    mine.forEach((b, i) => {
-      if (i < twins.length && Math.hypot(twins[i].at.x - b.at.x, twins[i].at.y - b.at.y) > 2) mismatch.push({ m, mouse: b.at, phone: twins[i].at });
-    });
-  }
-  if (mismatch.length || methods.length < 2) fail(`the layout differs between pixel ratios (${methods.length} buttons compared): ${JSON.stringify(mismatch)}`);
+  if (s.css[0] !== MOUSE_UPRIGHT.width || Math.abs(s.css[1] - MOUSE_UPRIGHT.width * 3 / 4) > 1)
+    fail(`an upright window's canvas is ${s.css.join('x')} CSS pixels, not a 4:3 band`);
+  const mouse = { device: MOUSE_UPRIGHT, mouse: true };
+  await pastDaily(page, 'upright window', mouse);
+  const band = await probe(page);
+  const top = (MOUSE_UPRIGHT.height - s.css[1]) / 2;
+  const off = band.buttons.filter(b => b.at.x < 0 || b.at.x > s.css[0] || b.at.y < top || b.at.y > top + s.css[1]);
+  if (off.length) fail(`in the upright window, buttons lie outside the game: ${JSON.stringify(off)}`);
   if (await pressUntil(page, 'StartManager.activeSelectMode', q => buttonAt(q, 'ButtonMode.OnClickButton'),
-                       'upright window: a click on PLAY opens the mode list', { device: MOUSE_UPRIGHT, mouse: true }))
-    note(`upright window (mouse): no overlay, ${methods.length} kinds of button where the phone has them, a click on PLAY opens the mode list`);
+                       'upright window: a click on PLAY opens the mode list', mouse))
+    note(`upright window (mouse): no overlay, the game in a ${s.css.join('x')} band, a click on PLAY opens the mode list`);
   await sleep(1000);
   await shot(page, 'portrait-mouse.png');
   await page.close();
