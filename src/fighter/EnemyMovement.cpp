@@ -5,9 +5,9 @@
 #include "fighter/HealthScript.h"
 #include "fighter/MovementScript.h"
 #include "fighter/names.h"
-#include "match/GUIManager.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
+#include "state/MatchConductor.h"
 
 using vx::Vec3;
 
@@ -27,8 +27,8 @@ void EnemyMovement::Start() {
     if (!player) return;
     targetMovement = player->getComponent<HealthScript>();
     if (!targetMovement) return;
-    if (!GUIManager::inScene(world())) return;
-    modeBoxer = GUIManager::flags(world()).modeBoxer;
+    if (!MatchConductor::inScene(world())) return;
+    modeBoxer = MatchConductor::flags(world()).modeBoxer;
     transPlayer = modeBoxer ? player->root() : player->findChild(names::child::FollowPoint);
     if (!transPlayer || !pointCenter) return;
     callStart = true;

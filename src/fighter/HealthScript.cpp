@@ -25,6 +25,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/sprite_renderer.h"
 #include "state/BadLogic.h"
+#include "state/MatchConductor.h"
 
 using vx::Vec3;
 
@@ -216,7 +217,7 @@ vx::Task HealthScript::_delay() {
 vx::Task HealthScript::delayGameover() {
     GUIScreenSpace* hud = GUIScreenSpace::Instance(world());
     if (hud) {
-        if (GUIManager::flags(world()).TwoPlayerSolo) hud->setTextSoloMode("1");
+        if (MatchConductor::flags(world()).TwoPlayerSolo) hud->setTextSoloMode("1");
         else hud->setTextOnLose();
         if (vx::GameObject* b = hud->btnPause.get()) b->setActive(false);
     }

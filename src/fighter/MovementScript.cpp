@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "fighter/EnemyMovement.h"
-#include "match/GUIManager.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
 #include "platform/physics/rigidbody.h"
 #include "state/BadLogic.h"
+#include "state/MatchConductor.h"
 
 using vx::Vec2;
 
@@ -27,7 +27,7 @@ void MovementScript::onStart() {
     inranger = false;
     speedRo = 1.0f;
     // The hit handlers copied `power` when they were created, before this.
-    if (GUIManager::flags(world()).modeBoxer) power += 200;
+    if (MatchConductor::flags(world()).modeBoxer) power += 200;
     speedVelocity = BadLogic::of(world()).speedVelocity == 0 ? 0.1f : BadLogic::of(world()).speedVelocity;
 }
 

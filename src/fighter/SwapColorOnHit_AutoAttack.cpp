@@ -2,10 +2,10 @@
 // zones, and the push of a leg that holds a weapon.
 #include "fighter/MovementScript.h"
 #include "fighter/SwapColorOnHit.h"
-#include "match/GUIManager.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics.h"
+#include "state/MatchConductor.h"
 #include "weapons/PickUpWeapon.h"
 
 using vx::GameObject;
@@ -27,8 +27,8 @@ void SwapColorOnHit::checkAutoAttack(vx::Collider& other) {
     GameObject& zone = other.gameObject();
     if (!zone.compareTag(tagTriggerCheckAttack)) return;
     SwapColorOnHit* target = zone.getComponentInParent<SwapColorOnHit>();
-    if (!target || !GUIManager::Instance(world())) return;
-    if (!GUIManager::flags(world()).modeBoxer) {
+    if (!target || !MatchConductor::Instance(world())) return;
+    if (!MatchConductor::flags(world()).modeBoxer) {
         if (target->blockdame) return;
     } else {
         if (!target->isHit || target->blockdame) return;

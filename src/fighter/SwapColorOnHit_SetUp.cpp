@@ -8,7 +8,6 @@
 #include "fighter/SetupScript.h"
 #include "fighter/SwapColorOnHit.h"
 #include "fighter/names.h"
-#include "match/GUIManager.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/data/scenes.h"
@@ -16,6 +15,7 @@
 #include "platform/physics/physics.h"
 #include "platform/render/sprite_renderer.h"
 #include "state/BadLogic.h"
+#include "state/MatchConductor.h"
 #include "weapons/PickUpWeapon.h"
 
 using vx::GameObject;
@@ -92,8 +92,8 @@ void SwapColorOnHit::onCreate() {
     autoAttack = s->autoAttack;
     ratioAttack = s->ratioAttack;
 
-    if (!GUIManager::inScene(world())) return;
-    bolbox = GUIManager::flags(world()).modeBoxer;
+    if (!MatchConductor::inScene(world())) return;
+    bolbox = MatchConductor::flags(world()).modeBoxer;
 
     const part_tuning::Row* row = part_tuning::find(go.name());
     if (row && !row->lowerLeg && !setUpByName(*row)) return;
@@ -236,7 +236,7 @@ void SwapColorOnHit::Start() {
             sr->color = colorNormal;
             sr->sortingOrder = orderLayerNormal;
         }
-    if (!GUIManager::Instance(world())) return;
-    modeBoxer = GUIManager::flags(world()).modeBoxer;
+    if (!MatchConductor::Instance(world())) return;
+    modeBoxer = MatchConductor::flags(world()).modeBoxer;
     callStart = true;
 }

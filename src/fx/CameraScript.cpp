@@ -4,12 +4,12 @@
 #include "fx/OldTVScript.h"
 #include "fx/SlowMotionScript.h"
 #include "match/EnemiesManager.h"
-#include "match/GUIManager.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
 #include "platform/render/camera.h"
 #include "state/BadLogic.h"
+#include "state/MatchConductor.h"
 
 namespace {
 // The camera stands this far behind the fighters' plane.
@@ -38,7 +38,7 @@ void CameraScript::onStart() {
     enemiesTrans.clear();
     if (EnemiesManager* roster = enemiesManager.get()) {
         const std::string_view node =
-            GUIManager::flags(world()).modeBoxer ? names::child::NeckBottom : names::child::CenterPoint;
+            MatchConductor::flags(world()).modeBoxer ? names::child::NeckBottom : names::child::CenterPoint;
         for (const vx::Ref<vx::GameObject>& e : roster->enemies)
             enemiesTrans.emplace_back(e ? e->findChild(node) : nullptr);
     }

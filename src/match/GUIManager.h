@@ -41,8 +41,8 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
-#include "platform/core/scene_singleton.h"
 #include "platform/tasks/task.h"
+#include "state/MatchConductor.h"
 
 namespace vx {
 class World;
@@ -52,31 +52,28 @@ class EndGameScript;
 class PauseGameScript;
 class FadeScript;
 
-class GUIManager : public vx::Component, public vx::SceneSingleton<GUIManager> {
+class GUIManager : public MatchConductor {
 public:
     // Instance(world): the controller of the running scene (set at creation
-    // unless a live one is already registered).
+    // unless a live controller is already registered). The slot is the one
+    // MatchConductor::Instance reads.
+    static GUIManager* Instance(vx::World& world) {
+        return dynamic_cast<GUIManager*>(MatchConductor::Instance(world));
+    }
+    static void setInstance(vx::World& world, GUIManager* instance) { MatchConductor::setInstance(world, instance); }
+    static bool claimInstance(vx::World& world, GUIManager* instance) {
+        return MatchConductor::claimInstance(world, instance);
+    }
+    // The scene's controller, also while the scene is still being set up.
+    static GUIManager* inScene(vx::World& world) {
+        return dynamic_cast<GUIManager*>(MatchConductor::inScene(world));
+    }
+    // The scene flags (modeBoxer, EndlessMode, TwoPlayerSolo) and their
+    // accessors are MatchConductor's: flags(world).
 
-    struct SceneFlags {
-        // Boxing level: read by the fighter, hit and enemy code.
-        bool modeBoxer = false;
-        // Endless mode.
-        bool EndlessMode = false;
-        // Two-player mode.
-        bool TwoPlayerSolo = false;
-    };
-    // The scene flags of the running match in `world`. A match scene's
-    // controller sets them when the scene is read (a flag the scene leaves
-    // out is false); they keep their values across later scene loads until
-    // the next controller is read.
-    static SceneFlags& flags(vx::World& world);
     // True while a congratulation screen waits for its button (the back key
     // then dismisses it).
     static bool& congratulation(vx::World& world);
-
-    // The scene's controller, also while the scene is still being set up
-    // (before the controller itself was created); null when there is none.
-    static GUIManager* inScene(vx::World& world);
 
     // --- Scene settings ----------------------------------------------------
     vx::Ref<EndGameScript> endGameScript;
@@ -130,19 +127,10 @@ public:
     // Applies joystickIsLeft to the HUD: true shows its right-hand layout.
     void setInfoJoy();
 
-    void onAttach() override;
     void onCreate() override;
     void onEnable() override;
     void onStart() override;
     void onUpdate() override;
-
-    // Accessors through which scene files set the world's flags.
-    bool getModeBoxer() const { return flags(world()).modeBoxer; }
-    void setModeBoxer(bool v) { flags(world()).modeBoxer = v; }
-    bool getEndlessMode() const { return flags(world()).EndlessMode; }
-    void setEndlessMode(bool v) { flags(world()).EndlessMode = v; }
-    bool getTwoPlayerSolo() const { return flags(world()).TwoPlayerSolo; }
-    void setTwoPlayerSolo(bool v) { flags(world()).TwoPlayerSolo = v; }
 
 private:
     // Moves the controller to the camera's x and y (before a panel shows).

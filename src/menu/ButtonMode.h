@@ -27,6 +27,7 @@
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "state/MODEINFO.h"
+#include "state/SelectModeManager.h"
 
 namespace vx {
 class Text;
@@ -34,7 +35,7 @@ class Button;
 class Image;
 }  // namespace vx
 
-class ButtonMode : public vx::Component {
+class ButtonMode : public ModeCard {
 public:
     std::string key;
     // Stars earned of possible.
@@ -56,7 +57,8 @@ public:
     // The catalogue entry the button was set up from.
     MODEINFO CURmodeInfo;
 
-    void _SETUP(const MODEINFO& TEMP);
+    void _SETUP(const MODEINFO& TEMP) override;
+    int starsEarned() const override { return numStarActive; }
     // Stars earned in levels 1..level (also kept in numStarActive).
     int getTotalNumStarMode(int level);
     // Mode button interactable = statusUnlock; unlock button shown = !statusUnlock.

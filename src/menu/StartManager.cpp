@@ -12,7 +12,6 @@
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
 #include "platform/device/device.h"
-#include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui_event.h"
 #include "state/BadLogic.h"
@@ -28,9 +27,6 @@
 namespace {
 
 struct MenuState {
-    GameState value = GameState::none;
-    // The frame whose back-key press a handler took (0: none yet).
-    std::uint64_t backTaken = 0;
     bool allowSound = false;
     bool devMode = VORLIX_DEV_MODE != 0;
 };
@@ -46,17 +42,6 @@ void swoop(vx::World& world, int index) {
 }
 
 }  // namespace
-
-GameState& StartManager::gameState(vx::World& world) { return world.state<MenuState>().value; }
-bool StartManager::takeBackKey(vx::World& world) {
-    if (!world.service<vx::Input>().backPressed()) return false;
-    MenuState& s = world.state<MenuState>();
-    // The frame counter is 1 in the first frame.
-    const std::uint64_t frame = world.time().frameCount();
-    if (s.backTaken == frame) return false;
-    s.backTaken = frame;
-    return true;
-}
 
 bool& StartManager::allow_sound(vx::World& world) { return world.state<MenuState>().allowSound; }
 bool& StartManager::is_dev_mode(vx::World& world) { return world.state<MenuState>().devMode; }

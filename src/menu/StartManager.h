@@ -1,11 +1,10 @@
 // The menu scene's controller (the scene "Start", build index 0) and the
 // screen state of the whole game.
 //
-// GameState is the one value that decides what the device's back key does
-// and where a dialog returns to; the menu, the dialogs, the daily reward and
-// the in-match GUI controller all read and write it. It and the other
-// class-wide values (allow_sound, is_dev_mode, Instance) belong to the world
-// and keep their values across scene loads.
+// The screen state (GameState, state/ScreenState.h) is read and written here
+// under the menu's names. It and the other class-wide values (allow_sound,
+// is_dev_mode, Instance) belong to the world and keep their values across
+// scene loads.
 //
 // Created (every menu load): allow_sound <- ("SOUND" is 1), state home,
 // Instance <- this, time scale 1, loadLevel <- ("ToLevel" is 1); on the first
@@ -29,50 +28,24 @@
 // the controller hides them.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/core/scene_singleton.h"
+#include "state/ScreenState.h"
 
 namespace vx {
 class World;
 }
 class FadeScript;
 
-enum class GameState : std::int32_t {
-    none = 0,
-    home = 1,
-    mode = 2,
-    level = 3,
-    daily_reward = 4,
-    game_board = 5,
-    game_play = 6,
-    game_paused = 7,
-    game_over = 8,
-    game_completed = 9,
-    on_exit = 10,
-    boosters = 11,
-    options = 12,
-    confirmation = 13,
-    alert = 14,
-    loadingVideo = 15,
-    videoClosed = 16,
-    videoFailed = 17,
-    rateUs = 18,
-};
-
 class StartManager : public vx::Component, public vx::SceneSingleton<StartManager> {
 public:
-    // The screen state of `world` (none at the start of a world).
-    static GameState& gameState(vx::World& world);
-    // The back key, for the handler whose state it is: true once per press.
-    // The menu, the dialogs and the in-match GUI each handle the back key in
-    // the states they own, in no fixed order within a frame; a handler that
-    // ran first and changed the state must not let the next one act on the
-    // new state with the same press.
-    static bool takeBackKey(vx::World& world);
+    // The screen state of `world` (none at the start of a world): screen::state.
+    static GameState& gameState(vx::World& world) { return screen::state(world); }
+    // The back key, once per press for the handler whose state it is:
+    // screen::takeBackKey.
+    static bool takeBackKey(vx::World& world) { return screen::takeBackKey(world); }
     // Interface sounds (the dialogs' tap) are on.
     static bool& allow_sound(vx::World& world);
     // Developer mode: a first run writes 100000 coins and 10 of each booster,

@@ -1,6 +1,5 @@
 #include "state/SelectModeManager.h"
 
-#include "menu/ButtonMode.h"
 #include "platform/data/registry.h"
 #include "platform/data/scenes.h"
 #include "state/CurrencyManager.h"
@@ -39,10 +38,10 @@ void SelectModeManager::onStart() {
     if (bttnMode.empty()) return;
     int total = 0;
     for (std::size_t i = 0; i < bttnMode.size() && i < modeINFO.size(); ++i) {
-        ButtonMode* b = bttnMode[i].get();
+        ModeCard* b = bttnMode[i].get();
         if (!b) continue;
         b->_SETUP(modeINFO[i]);
-        total += b->numStarActive;
+        total += b->starsEarned();
     }
     CurrencyManager::setStars(world(), total);
 }

@@ -10,8 +10,8 @@
 // unlock order), then RAMMode::CreateClould stores it for the whole world,
 // where the next-level and next-mode flows look it up after this scene is
 // gone. On the menu it then sets up mode button i from entry i
-// (ButtonMode::_SETUP, which reads the mode's stars and lock) and stores the
-// sum of the buttons' stars as the star total.
+// (ModeCard::_SETUP: the menu's ButtonMode reads the mode's stars and lock)
+// and stores the sum of the buttons' stars as the star total.
 #pragma once
 
 #include <string>
@@ -23,7 +23,14 @@
 #include "platform/core/scene_singleton.h"
 #include "state/MODEINFO.h"
 
-class ButtonMode;
+// A mode's card on the menu's mode list (the menu's ButtonMode): set up from
+// its catalogue entry, it then tells the stars it shows.
+class ModeCard : public vx::Component {
+public:
+    virtual void _SETUP(const MODEINFO& TEMP) = 0;
+    // The stars earned in the mode, as the last _SETUP counted them.
+    virtual int starsEarned() const = 0;
+};
 
 class SelectModeManager : public vx::Component, public vx::SceneSingleton<SelectModeManager> {
 public:
@@ -33,7 +40,7 @@ public:
     // The catalogue, in order (entry i belongs to mode button i on the menu).
     std::vector<MODEINFO> modeINFO;
     // The menu's mode buttons (none in the catalogue template).
-    std::vector<vx::Ref<ButtonMode>> bttnMode;
+    std::vector<vx::Ref<ModeCard>> bttnMode;
 
     // The entry whose keyMode equals `key`, or a blank entry (empty strings,
     // zero numbers, no picture) when none has it.

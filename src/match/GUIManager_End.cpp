@@ -1,0 +1,156 @@
+// The end of the match (win, lose), pause and resume, and the revive.
+#include <string>
+
+#include "fx/SlowMotionScript.h"
+#include "fighter/PlayerMovement.h"
+#include "match/EndGameScript.h"
+#include "match/EnemiesManager.h"
+#include "match/GUIManager.h"
+#include "match/GUIManager_Shared.h"
+#include "match/GUIScreenSpace.h"
+#include "match/MissionManager.h"
+#include "match/MusicManager.h"
+#include "match/PauseGameScript.h"
+#include "match/SoloModeManager.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/prefs/prefs.h"
+#include "state/BadLogic.h"
+#include "state/CurrencyManager.h"
+#include "state/RAMMode.h"
+#include "state/ScreenState.h"
+#include "state/ShowCoins.h"
+#include "state/keys.h"
+
+using gui_manager::prefs;
+using gui_manager::setActive;
+using gui_manager::stopMusic;
+
+namespace {
+
+// Coins paid for completing a mode (its last level won).
+constexpr int kModeReward = 50;
+
+}  // namespace
+
+// --- The end of the match ---------------------------------------------------
+
+void GUIManager::moveToCamera() {
+    vx::GameObject* c = cam.get();
+    if (!c) return;
+    const vx::Vec3 at = c->transform().position();
+    vx::Vec3 p = transform().position();
+    transform().setPosition({at.x, at.y, p.z});
+}
+
+void GUIManager::showPlayGroup(bool show) {
+    if (GUIScreenSpace* hud = GUIScreenSpace::Instance(world())) {
+        setActive(hud->GUIPlay, show);
+        setActive(hud->btnPause, show);
+    }
+}
+
+void GUIManager::OnCompleted() {
+    vx::World& w = world();
+    screen::state(w) = GameState::game_completed;
+    stopMusic(w);
+    BadLogic::of(w).pause = true;
+    moveToCamera();
+    RAMMode& mode = RAMMode::of(w);
+    if (flags(w).TwoPlayerSolo) {
+        if (SoloModeManager* s = SoloModeManager::Instance(w)) s->_OnEndGame("2");
+    } else {
+        if (EndGameScript* e = endGameScript.get()) {
+            e->gameObject().setActive(true);
+            e->onWin();
+        }
+        if (MissionManager* m = MissionManager::Instance(w)) m->_setAllMisssion(true, mode.nameMode, mode.nameLevel);
+        if (endMode) {
+            vx::Prefs& store = prefs(w);
+            store.setInt(keys::pref::level(mode.keyModeNext, 1), keys::levelstate::Unlocked);
+            store.setInt(keys::pref::unlocked(mode.keyModeNext), 1);
+            store.save();
+            CurrencyManager::AddCoins(w, kModeReward);
+            if (ShowCoins* pop = ShowCoins::me(w)) pop->SetTextCoin("+" + std::to_string(kModeReward), true);
+        }
+    }
+    if (SlowMotionScript* s = SlowMotionScript::Instance(w)) s->SetCamNormal();
+    w.time().setTimeScale(0);
+}
+
+void GUIManager::OnLose() {
+    vx::World& w = world();
+    screen::state(w) = GameState::game_over;
+    stopMusic(w);
+    BadLogic::of(w).pause = true;
+    moveToCamera();
+    RAMMode& mode = RAMMode::of(w);
+    if (flags(w).TwoPlayerSolo) {
+        if (SoloModeManager* s = SoloModeManager::Instance(w)) s->_OnEndGame("1");
+    } else {
+        if (EndGameScript* e = endGameScript.get()) {
+            e->gameObject().setActive(true);
+            e->_onLose(false);
+        }
+        if (!mode.replay)
+            if (MissionManager* m = MissionManager::Instance(w)) m->_setAllMisssion(false, mode.nameMode, mode.nameLevel);
+    }
+    if (SlowMotionScript* s = SlowMotionScript::Instance(w)) s->SetCamNormal();
+    w.time().setTimeScale(0);
+}
+
+// --- Pause ------------------------------------------------------------------
+
+void GUIManager::click_Pause() {
+    vx::World& w = world();
+    screen::state(w) = GameState::game_paused;
+    if (EnemiesManager* r = EnemiesManager::Instance(w)) r->findeEnemies();
+    if (MusicManager* m = MusicManager::Instance(w)) m->pauseMusicBG();
+    BadLogic::of(w).pause = true;
+    moveToCamera();
+    showPlayGroup(false);
+    if (flags(w).TwoPlayerSolo) {
+        if (SoloModeManager* s = SoloModeManager::Instance(w)) s->clickPause();
+    } else if (PauseGameScript* p = pauseGameScript.get()) {
+        p->gameObject().setActive(true);
+    }
+    w.time().setTimeScale(0);
+    if (SlowMotionScript* s = SlowMotionScript::Instance(w)) s->SetCamNormal();
+}
+
+void GUIManager::click_UnPause() {
+    vx::World& w = world();
+    screen::state(w) = GameState::game_play;
+    if (MusicManager* m = MusicManager::Instance(w)) m->resumeMusicBG();
+    BadLogic::of(w).pause = false;
+    w.time().setTimeScale(normalTimeScale());
+    if (!flags(w).TwoPlayerSolo) {
+        if (PauseGameScript* p = pauseGameScript.get()) p->gameObject().setActive(false);
+    } else if (SoloModeManager* s = SoloModeManager::Instance(w)) {
+        // Whichever way the versus match resumes (its resume button or the
+        // back key), its pause panel goes and the second player's controls
+        // come back.
+        s->onResumed();
+    }
+    showPlayGroup(true);
+}
+
+// --- Revive -----------------------------------------------------------------
+
+void GUIManager::revivePlayer() {
+    vx::World& w = world();
+    PlayerMovement* player = PlayerMovement::Instance(w);
+    // One revive at a time: a second request while the first runs would
+    // record the revive's own temporary settings as the fighter's.
+    if (player && player->reviveRunning()) return;
+    if (EndGameScript* e = endGameScript.get()) e->gameObject().setActive(false);
+    BadLogic& logic = BadLogic::of(w);
+    logic.lose = false;
+    logic.pause = false;
+    if (MusicManager* m = MusicManager::Instance(w)) m->playClipBG();
+    w.time().setTimeScale(normalTimeScale());
+    if (player) player->revivePlayer();
+}
+
+void GUIManager::showZeltoAds() { revivePlayer(); }
+
