@@ -255,6 +255,18 @@ async function firstLoad(browser) {
   const warm = await browser.createBrowserContext();
   await (await warm.newPage()).goto(origin + '/sizes.json');
   await warm.close();
+  // The same loads without the throttle first: what this machine's own
+  // speed gives, the baseline of the figure.
+  const local = [];
+  for (let run = 0; run < 3; ++run) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport(PHONE);
+    await page.goto(url);
+    await firstFrame(page);
+    local.push(await page.evaluate(() => window.vorlix.firstFrameMs));
+    await context.close();
+  }
   const times = [];
   for (let run = 0; run < 3; ++run) {
     const context = await browser.createBrowserContext();
@@ -285,8 +297,9 @@ async function firstLoad(browser) {
     for (const f of got) if (/\.(wasm|data|js)$/.test(f.url) && f.coding === 'none') fail(`${f.url} came uncompressed`);
     await context.close();
   }
-  const median = percentile(times, 50);
-  note(`first frame on ${LINK.downloadThroughput * 8 / 1e6} Mbit/s, ${LINK.latency} ms: median ${median.toFixed(0)} ms of ${times.map(t => t.toFixed(0)).join(' / ')} (budget ${FIRST_FRAME_BUDGET_MS} ms)`);
+  const median = percentile(times, 50), base = percentile(local, 50);
+  note(`first frame on ${LINK.downloadThroughput * 8 / 1e6} Mbit/s, ${LINK.latency} ms: median ${median.toFixed(0)} ms of ${times.map(t => t.toFixed(0)).join(' / ')} (budget ${FIRST_FRAME_BUDGET_MS} ms); ` +
+       `unthrottled in the same run ${base.toFixed(0)} ms of ${local.map(t => t.toFixed(0)).join(' / ')} (throttled / unthrottled ${(median / base).toFixed(2)})`);
   if (median > FIRST_FRAME_BUDGET_MS) fail(`the first frame on the throttled link took ${median.toFixed(0)} ms, over ${FIRST_FRAME_BUDGET_MS}`);
   return sizes.version;
 }
