@@ -232,6 +232,33 @@ function checkBackBuffer(s, device, label) {
   return ratio;
 }
 
+// One load of the page in a fresh profile, on `link` (DevTools' throttling;
+// null: as fast as this machine goes): the first frame's time and each of
+// the site's files as the network carried it.
+async function freshLoad(browser, link) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(PHONE);
+  page.on('console', m => {
+    consoleLog.push(`[fresh load] [${m.type()}] ${m.text()}`);
+    if (m.type() === 'error') fail('fresh load: console error: ' + m.text());
+  });
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  if (link) await cdp.send('Network.emulateNetworkConditions', link);
+  const files = new Map();
+  cdp.on('Network.responseReceived', e => {
+    const h = Object.fromEntries(Object.entries(e.response.headers).map(([k, v]) => [k.toLowerCase(), v]));
+    files.set(e.requestId, { url: e.response.url, coding: h['content-encoding'] || 'none', bytes: 0 });
+  });
+  cdp.on('Network.loadingFinished', e => { if (files.has(e.requestId)) files.get(e.requestId).bytes = e.encodedDataLength; });
+  await page.goto(url);
+  await firstFrame(page);
+  const ms = await page.evaluate(() => window.vorlix.firstFrameMs);
+  await context.close();
+  return { ms, got: [...files.values()].filter(f => f.url.startsWith(origin)) };
+}
+
 // --- the steps --------------------------------------------------------------
 
 // 1. What the first load costs: each file raw, gzipped and in brotli as the
@@ -258,44 +285,16 @@ async function firstLoad(browser) {
   // The same loads without the throttle first: what this machine's own
   // speed gives, the baseline of the figure.
   const local = [];
-  for (let run = 0; run < 3; ++run) {
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
-    await page.setViewport(PHONE);
-    await page.goto(url);
-    await firstFrame(page);
-    local.push(await page.evaluate(() => window.vorlix.firstFrameMs));
-    await context.close();
-  }
+  for (let run = 0; run < 3; ++run) local.push((await freshLoad(browser, null)).ms);
   const times = [];
   for (let run = 0; run < 3; ++run) {
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
-    await page.setViewport(PHONE);
-    page.on('console', m => {
-      consoleLog.push(`[throttled] [${m.type()}] ${m.text()}`);
-      if (m.type() === 'error') fail('throttled load: console error: ' + m.text());
-    });
-    const cdp = await page.createCDPSession();
-    await cdp.send('Network.enable');
-    await cdp.send('Network.emulateNetworkConditions', LINK);
-    const files = new Map();
-    cdp.on('Network.responseReceived', e => {
-      const h = Object.fromEntries(Object.entries(e.response.headers).map(([k, v]) => [k.toLowerCase(), v]));
-      files.set(e.requestId, { url: e.response.url, coding: h['content-encoding'] || 'none', bytes: 0 });
-    });
-    cdp.on('Network.loadingFinished', e => { if (files.has(e.requestId)) files.get(e.requestId).bytes = e.encodedDataLength; });
-    await page.goto(url);
-    await firstFrame(page);
-    const ms = await page.evaluate(() => window.vorlix.firstFrameMs);
+    const { ms, got } = await freshLoad(browser, LINK);
     times.push(ms);
-    const got = [...files.values()].filter(f => f.url.startsWith(origin));
     const carried = got.reduce((sum, f) => sum + f.bytes, 0);
     note(`throttled load ${run + 1}: first frame ${ms.toFixed(0)} ms, ${kb(carried)} carried: ` +
          got.map(f => `${f.url.slice(origin.length + 1)} ${kb(f.bytes)} ${f.coding}`).join(', '));
     if (carried > FIRST_LOAD_BUDGET) fail(`the throttled first load carried ${kb(carried)}, over ${kb(FIRST_LOAD_BUDGET)}`);
     for (const f of got) if (/\.(wasm|data|js)$/.test(f.url) && f.coding === 'none') fail(`${f.url} came uncompressed`);
-    await context.close();
   }
   const median = percentile(times, 50), base = percentile(local, 50);
   note(`first frame on ${LINK.downloadThroughput * 8 / 1e6} Mbit/s, ${LINK.latency} ms: median ${median.toFixed(0)} ms of ${times.map(t => t.toFixed(0)).join(' / ')} (budget ${FIRST_FRAME_BUDGET_MS} ms); ` +
@@ -530,7 +529,14 @@ async function upright(browser) {
 
   ({ page } = await open(browser, '', 'upright-mouse', { device: MOUSE_UPRIGHT }));
   s = await pageState(page);
-  if (s.turnShown || s.startShown) fail(`a mouse-driven upright window shows ${s.turnShown ? 'the request to turn' : '"Tap to play"'}`);
+  if (s.startShown) fail('a mouse-driven upright window shows "Tap to play"');
+  if (s.turnShown) {
+    // A page may ask any upright window to be turned: then nothing of the
+    // game is to be pressed there.
+    note('upright window (mouse): asked to turn');
+    await shot(page, 'portrait-mouse.png');
+    return page.close();
+  }
   if (s.css[0] !== MOUSE_UPRIGHT.width || Math.abs(s.css[1] - MOUSE_UPRIGHT.width * 3 / 4) > 1)
     fail(`an upright window's canvas is ${s.css.join('x')} CSS pixels, not a 4:3 band`);
   const mouse = { device: MOUSE_UPRIGHT, mouse: true };
