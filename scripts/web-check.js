@@ -255,6 +255,8 @@ async function freshLoad(browser, link) {
   await page.goto(url);
   await firstFrame(page);
   const ms = await page.evaluate(() => window.vorlix.firstFrameMs);
+  await cdp.detach();
+  await page.close();
   await context.close();
   return { ms, got: [...files.values()].filter(f => f.url.startsWith(origin)) };
 }
