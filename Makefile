@@ -11,14 +11,18 @@
 # make web-check  make web, then scripts/web-check in headless Chromium
 # make web-serve  make web, then serve build/web at http://127.0.0.1:$(PORT)/
 #            (precompressed files; WEB_BIND=0.0.0.0 to reach it from elsewhere)
+# make tsan  the ThreadSanitizer build (Box2D rebuilt with TSan from Debian's source
+#            into build/tsan-deps), then a parallel headless batch under it
+#            (not in make test: about TSAN_RUNS runs of the Duel on as many threads)
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 600
 PORT ?= 8080
 WEB_BIND ?= 127.0.0.1
+TSAN_RUNS ?= 15
 
-.PHONY: run test deps release ci bench fuzz clean install package check-install web web-deps web-check web-serve web-icon-tool
+.PHONY: run test deps release ci bench fuzz clean install package check-install web web-deps web-check web-serve web-icon-tool tsan
 
 deps:
 	@./scripts/install-deps
@@ -76,3 +80,11 @@ web-check: web
 
 clean:
 	rm -rf build
+
+# halt_on_error: the batch fails on the first race; the suppressions name
+# Box2D's statistics counters only.
+tsan: deps
+	./scripts/build-tsan-deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	./scripts/tsan-batch build/tsan $(TSAN_RUNS)

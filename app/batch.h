@@ -13,9 +13,13 @@ namespace app {
 
 // Plays runs 0..count-1 with `play` on up to `jobs` threads and hands each
 // result to `report` in run order, as soon as it and every run before it are
-// done (so the output reads the same whatever the thread count).
+// done (so the output reads the same whatever the thread count). No run
+// starts more than aheadLimit(jobs) runs past the first one not yet reported:
+// the memory of a batch does not grow with its number of runs.
 void runBatch(int count, int jobs, const std::function<RunResult(int)>& play,
               const std::function<void(int, const RunResult&)>& report);
+
+int aheadLimit(int jobs);
 
 // The default thread count: one per core.
 int defaultJobs();

@@ -21,6 +21,7 @@
 #include "state/CurrencyManager.h"
 #include "state/RAMMode.h"
 #include "state/keys.h"
+#include "state/StoredValues.h"
 
 namespace app {
 
@@ -162,8 +163,8 @@ const LevelOutcome& LevelWatch::observe(vx::World& world) {
     outcome_.coins = CurrencyManager::coins(world) - coinsAtStart_;
     const RAMMode& mode = RAMMode::of(world);
     const int level = std::atoi(mode.nameLevel.c_str());
-    const int stored = world.service<vx::PrefsService>().store().getInt(keys::pref::level(mode.nameMode, level), 0);
-    outcome_.stars = stored >= 1 && stored <= 3 ? stored : 0;
+    const int held = stored::levelState(world, keys::pref::level(mode.nameMode, level));
+    outcome_.stars = held >= 1 && held <= 3 ? held : 0;
     return outcome_;
 }
 

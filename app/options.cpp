@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace app {
 
@@ -10,12 +11,12 @@ const char* usage() {
            "  --window            open a window (the default when a display exists)\n"
            "  --scene NAME        start in scene NAME (default: build index 0)\n"
            "  --all-scenes        run every scene of the build list in turn (headless)\n"
-           "  --frames N          stop after N frames\n"
-           "  --seconds S         stop after S seconds of game clock\n"
+           "  --frames N          stop after N frames (at most 100000000)\n"
+           "  --seconds S         stop after S seconds of game clock (at most 1000000)\n"
            "  --seed N            seed of the random source (default 1)\n"
-           "  --runs N            run the scene N times with seeds seed..seed+N-1 (independent\n"
+           "  --runs N            run the scene N times (at most 1000000) with seeds seed..seed+N-1 (independent\n"
            "                      trials: each reads the stored preferences as found, none saves)\n"
-           "  --jobs J            play the runs of a headless batch on J threads (default: one\n"
+           "  --jobs J            play the runs of a headless batch on J threads (1 to 256; default: one\n"
            "                      per core); the lines come out as with --jobs 1\n"
            "  --autoplay          a bot steers the player's fighter (in the versus arena a\n"
            "                      second bot steers the second player's)\n"
@@ -27,7 +28,7 @@ const char* usage() {
            "  --debug-physics     draw colliders, joints and contact points (F3 in the window)\n"
            "  --stats             print frame-time percentiles (p50, p99, max) of the simulation\n"
            "                      and of the draw at exit (headless runs then draw every frame)\n"
-           "  --scene-chain N     headless: play the build list in order N times over in one\n"
+           "  --scene-chain N     headless: play the build list in order N times over (at most 10000) in one\n"
            "                      world, each scene loading the next when it ends\n"
            "  --ads none|sim      the ads network: none (the default; no ads at all) or sim, a\n"
            "                      simulated network (banner strip, full-screen ad cards with a\n"
@@ -48,6 +49,16 @@ template <class T>
 bool parseNumber(const std::string& s, T& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
+}
+
+// A whole number in [lo, hi]; anything else (text, a fraction, beyond the
+// type) fails.
+template <class T>
+bool parseInRange(const std::string& s, T lo, T hi, T& out) {
+    T v{};
+    if (!parseNumber(s, v) || v < lo || v > hi) return false;
+    out = v;
+    return true;
 }
 }  // namespace
 
@@ -88,23 +99,30 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--frames") {
             long n = 0;
             if (!value(v)) return std::nullopt;
-            if (!parseNumber(v, n) || n < 0) return error = "--frames takes a whole number", std::nullopt;
+            if (!parseInRange(v, 0L, kMaxFrames, n))
+                return error = "--frames takes a whole number from 0 to " + std::to_string(kMaxFrames), std::nullopt;
             o.frames = n;
         } else if (a == "--seconds") {
             if (!value(v)) return std::nullopt;
             double s = 0;
-            if (!parseNumber(v, s) || s < 0) return error = "--seconds takes a number of seconds", std::nullopt;
+            // from_chars reads "nan" and "inf" too: a run with them would never end.
+            if (!parseNumber(v, s) || !std::isfinite(s) || s < 0 || s > kMaxSeconds)
+                return error = "--seconds takes a number of seconds from 0 to " +
+                               std::to_string(static_cast<long>(kMaxSeconds)),
+                       std::nullopt;
             o.seconds = s;
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             if (!parseNumber(v, o.seed)) return error = "--seed takes a whole number", std::nullopt;
         } else if (a == "--runs") {
             if (!value(v)) return std::nullopt;
-            if (!parseNumber(v, o.runs) || o.runs < 1) return error = "--runs takes a number from 1", std::nullopt;
+            if (!parseInRange(v, 1, kMaxRuns, o.runs))
+                return error = "--runs takes a whole number from 1 to " + std::to_string(kMaxRuns), std::nullopt;
         } else if (a == "--scene-chain") {
             if (!value(v)) return std::nullopt;
-            if (!parseNumber(v, o.sceneChain) || o.sceneChain < 1)
-                return error = "--scene-chain takes a number from 1", std::nullopt;
+            if (!parseInRange(v, 1, kMaxSceneChain, o.sceneChain))
+                return error = "--scene-chain takes a whole number from 1 to " + std::to_string(kMaxSceneChain),
+                       std::nullopt;
         } else if (a == "--size") {
             if (!value(v)) return std::nullopt;
             const std::size_t x = v.find('x');
@@ -116,7 +134,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.height = h;
         } else if (a == "--jobs") {
             if (!value(v)) return std::nullopt;
-            if (!parseNumber(v, o.jobs) || o.jobs < 1) return error = "--jobs takes a number from 1", std::nullopt;
+            if (!parseInRange(v, 1, kMaxJobs, o.jobs))
+                return error = "--jobs takes a whole number from 1 to " + std::to_string(kMaxJobs), std::nullopt;
         } else {
             error = "unknown option " + a;
             return std::nullopt;

@@ -8,6 +8,14 @@
 
 namespace app {
 
+// The largest values the numeric options take: a batch line per run is
+// streamed, but a bound keeps a typo from starting a run that never ends.
+inline constexpr long kMaxFrames = 100'000'000;
+inline constexpr double kMaxSeconds = 1'000'000;
+inline constexpr int kMaxRuns = 1'000'000;
+inline constexpr int kMaxJobs = 256;
+inline constexpr int kMaxSceneChain = 10'000;
+
 struct Options {
     bool headless = false;
     bool window = false;

@@ -6,10 +6,12 @@
 #include <istream>
 #include <ostream>
 #include <set>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "app/state_hash.h"
+#include "platform/core/json_file.h"
 #include "vorlix_build_id.h"
 
 namespace app {
@@ -21,7 +23,7 @@ namespace {
 constexpr const char* kMagic = "vorlix-record";
 // Far beyond any session (a day at 60 frames a second is 5.2 million), small
 // enough that counts never overflow.
-constexpr long kMaxFrames = 1'000'000'000'000L;
+constexpr long kMaxFrames = kMaxRecordFrames;
 
 constexpr const char* kButtonNames[] = {"A",    "B",     "X",      "Y",        "Back",
                                         "Start", "DpadUp", "DpadDown", "DpadLeft", "DpadRight"};
@@ -341,6 +343,10 @@ std::optional<Record> parseRecord(std::istream& in, const std::string& file, std
                 } else if (key == "scene") {
                     if (!c.word(r.scene, "a scene name") || !c.done()) return fail(why);
                     if (r.scene.empty()) return fail("empty scene name");
+                    // A JSON string may carry "\u0000" and other control characters.
+                    for (char ch : r.scene)
+                        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f)
+                            return fail("control character in the scene name");
                 } else if (key == "seed") {
                     if (!c.integer(r.seed, "a seed") || !c.done()) return fail(why);
                 } else if (key == "autoplay") {
@@ -415,7 +421,8 @@ std::optional<Record> parseRecord(std::istream& in, const std::string& file, std
                     return fail(why);
                 }
                 if (frames == 0 && !f.dt) return fail("the first frame gives no time step (\"dt\")");
-                if (frames > kMaxFrames - f.repeat) return fail("too many frames");
+                if (frames > kMaxFrames - f.repeat)
+                    return fail("more than " + std::to_string(kMaxFrames) + " frames, the most a record holds");
                 frames += f.repeat;
                 r.frames.push_back(std::move(f));
                 break;
@@ -433,11 +440,12 @@ std::optional<Record> parseRecord(std::istream& in, const std::string& file, std
 }
 
 std::optional<Record> readRecord(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot open the record";
+    std::string text, why;
+    if (vx::files::readText(file, text, why, kMaxRecordBytes) != vx::files::ReadStatus::Ok) {
+        error = file.string() + ": cannot open the record (" + why + ")";
         return std::nullopt;
     }
+    std::istringstream in(std::move(text));
     return parseRecord(in, file.string(), error);
 }
 

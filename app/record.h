@@ -51,6 +51,12 @@ namespace app {
 
 inline constexpr int kRecordVersion = 1;
 inline constexpr long kCheckFrames = 60;
+// The longest run a record holds: 10 million frames, 46 hours of play at 60
+// frames a second. A record counting more is refused, so no replay of a
+// damaged or hand-made file runs for days.
+inline constexpr long kMaxRecordFrames = 10'000'000;
+// The largest record file read.
+inline constexpr std::size_t kMaxRecordBytes = std::size_t{1} << 30;
 
 // One frame's time step and input (and, with `repeat` > 1, that many frames:
 // the first with these items, the rest with none).
@@ -108,7 +114,8 @@ private:
 };
 
 // Reads a whole record. On a damaged, truncated or foreign file returns
-// nullopt and sets `error` to one line "NAME:LINE: what is wrong".
+// nullopt and sets `error` to one line "NAME:LINE: what is wrong". A file
+// that is not a regular file (a named pipe, a device) is refused unopened.
 std::optional<Record> parseRecord(std::istream& in, const std::string& name, std::string& error);
 std::optional<Record> readRecord(const std::filesystem::path& file, std::string& error);
 

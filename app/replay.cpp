@@ -40,6 +40,29 @@ bool checkRecordOptions(const Options& o, const std::vector<std::string>& args, 
         error = "--record and --keep-failed exclude each other";
         return false;
     }
+    if (!o.record.empty() || !o.keepFailed.empty()) {
+        // At 60 frames a second; a longer run would make a record no replay reads.
+        const long most = kMaxRecordFrames;
+        if ((o.frames && *o.frames > most) || (o.seconds && *o.seconds * 60 > static_cast<double>(most))) {
+            error = "a recorded run lasts at most " + std::to_string(most) + " frames (" + std::to_string(most / 60) +
+                    " seconds)";
+            return false;
+        }
+    }
+    if (!o.record.empty()) {
+        // The record must not land on the preference store it reads.
+        const std::filesystem::path store =
+            (o.prefsDir.empty() ? vx::Prefs::defaultDir() : std::filesystem::path(o.prefsDir)) / "prefs.json";
+        std::error_code ec1, ec2;
+        const bool same = std::filesystem::exists(o.record, ec1)
+                              ? std::filesystem::equivalent(o.record, store, ec2)
+                              : std::filesystem::weakly_canonical(o.record, ec1) ==
+                                    std::filesystem::weakly_canonical(store, ec2);
+        if (same && !ec1 && !ec2) {
+            error = "--record " + o.record + " is the preference file; give the record another name";
+            return false;
+        }
+    }
     return true;
 }
 

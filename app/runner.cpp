@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/data/loader.h"
+#include "platform/physics/engine.h"
 
 namespace app {
 
@@ -56,6 +57,11 @@ int run(const Options& o) {
         if (!o.assetDir.empty()) wo.assetDir = o.assetDir;
         vx::World probe(wo);
         scenes = probe.buildList();
+        if (scenes.empty()) {
+            vx::log::error("--all-scenes: the build list (" + (probe.assetDir() / "build.json").string() +
+                           ") names no scene");
+            return 1;
+        }
     } else {
         scenes.push_back(o.scene);
     }
@@ -76,6 +82,8 @@ int run(const Options& o) {
             if (std::string line = recordingLine(r); !line.empty()) std::printf("%s\n", line.c_str());
             std::fflush(stdout);
         };
+        // Box2D's one-time set-up happens here, before any thread starts.
+        if (jobs > 1) vx::preparePhysicsEngine();
         runBatch(o.runs, jobs, play, report);
         if (o.runs > 1 && !tally.empty()) std::printf("scene=%s %s\n", s.c_str(), tally.summary().c_str());
     }

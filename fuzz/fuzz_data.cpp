@@ -1,12 +1,15 @@
 // The data files a world reads when the game starts, each in a scratch asset
 // folder of its own: the build list (build.json), the physics layers and
 // collision matrix (physics.json), the tag list (tags.json), the key bindings
-// (input.json) and the story-mode catalogue (resources/Catalogue.json).
+// (input.json), the story-mode catalogue (resources/Catalogue.json) and the
+// synthesised sounds' recipes (audio/synth.json; every clip it names is made,
+// at most eight).
 //
 // Input: the first byte picks the file (its value modulo the number of
 // files), the rest is the file's text.
 #include "fuzz/fuzz_support.h"
 
+#include "platform/audio/synth.h"
 #include "platform/data/scenes.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
@@ -17,8 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kFiles[] = {"build.json", "physics.json", "tags.json", "input.json",
-                                  "resources/Catalogue.json"};
+constexpr const char* kFiles[] = {"build.json", "physics.json",           "tags.json",
+                                  "input.json", "resources/Catalogue.json", "audio/synth.json"};
 constexpr std::size_t kFileCount = sizeof kFiles / sizeof kFiles[0];
 
 }  // namespace
@@ -59,6 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 world.frame(1.0f / 60.0f);
             }
             break;
+        case 5: {
+            std::vector<std::string> names = vx::synth::clipNames(world);
+            if (names.size() > 8) names.resize(8);
+            for (const std::string& name : names) {
+                std::string error;
+                if (!vx::synth::makeUnshared(world, name, error) && error.empty())
+                    vxfuzz::fail("a clip failed without an error: " + name);
+            }
+            break;
+        }
     }
     return 0;
 }

@@ -123,7 +123,14 @@ TEST_F(AudioClipTest, GoBeepIsHigherThanTheCountdownBeep) {
 // A bad recipe is one error line naming the file, the JSON path and the
 // problem; the other clips of the file still build.
 TEST_F(AudioClipTest, BadSynthRecipesAreReportedWithTheirPath) {
+    // Sixteen notes of 58 s each: every field in range, but 928 s of notes
+    // (4096 of them once took 104 s to make).
+    std::string longNotes;
+    for (int i = 0; i < 16; ++i)
+        longNotes += std::string(i ? "," : "") + R"({"wave": "saw", "freq": 220, "hold": 58, "release": 0, "gain": 0.1})";
     scratch_.write("audio/synth.json", R"({"clips": {
+        "long":     {"notes": [)" + longNotes + R"(]},
+        "longloop": {"music": {"bpm": 20, "bars": 64, "beatsPerChord": 256, "chords": [[60, 64]], "pad": {"gain": 0.1}}},
         "ok":       {"notes": [{"wave": "sine", "freq": 440, "hold": 0.1, "release": 0.05, "gain": 0.5}]},
         "wave":     {"notes": [{"wave": "sinus", "hold": 0.1, "release": 0.1, "gain": 0.5}]},
         "nohold":   {"notes": [{"wave": "sine", "release": 0.1, "gain": 0.5}]},
@@ -164,6 +171,8 @@ TEST_F(AudioClipTest, BadSynthRecipesAreReportedWithTheirPath) {
         // includes multiplying into millions of notes.
         {"far", "/clips/far", "at most 60 s"},
         {"fan1", "/clips/fan1", "more than 4096 notes"},
+        {"long", "/clips/long", "longer than 900 s in all"},
+        {"longloop", "/clips/longloop", "longer than 900 s in all"},
     };
     vx::World w(options());
     for (const auto& c : cases) {

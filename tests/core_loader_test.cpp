@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -54,6 +55,13 @@ VX_COMPONENT(Kinds) {
     t.field("rec", &Kinds::rec);
 }
 VX_UI_METHOD(Kinds, setI);
+
+// Instantiates a template when it starts, as a fighter makes its marker.
+struct SpawnOnStart : Component {
+    std::string resource;
+    void onStart() override { vx::instantiateResource(world(), resource); }
+};
+VX_COMPONENT(SpawnOnStart) { t.field("resource", &SpawnOnStart::resource); }
 
 // Error lines of one load, and a temporary asset folder with templates.
 struct ErrorLines : vxtest::LogCapture {
@@ -417,4 +425,75 @@ TEST(Loader, ShippedScenesAndTemplatesValidateAgainstTheSchema) {
     fs::path bad = scratch.write("bad.json", R"({"objects": [{"name": "X",
         "components": [{"type": "Image", "fillType": "Filled", "fillOrigin": 0.5}]}]})");
     EXPECT_NE(std::system((validate + bad.string() + " > /dev/null").c_str()), 0);
+}
+
+// A template that comes back to itself, through the files or through a
+// component that instantiates it at run time, is refused with its chain; and
+// templates that multiply (each including the next ten times) stop at the
+// object bound instead of building for ever.
+TEST(Loader, TemplateLoopsAreRefusedWithTheirChainAndOneBuildIsBounded) {
+    Assets a;
+    a.write("resources/Marker.json", R"({"name": "Marker", "children": [{"template": "Body"}]})");
+    a.write("resources/Body.json", R"({"name": "Body", "components": [{"type": "SpawnOnStart", "resource": "Marker"}]})");
+    std::string ten = "[";
+    for (int i = 0; i < 10; ++i) ten += std::string(i ? "," : "") + R"({"template": "T%"})";
+    ten += "]";
+    for (int level = 0; level < 6; ++level) {
+        std::string kids = ten;
+        for (std::size_t at; (at = kids.find('%')) != std::string::npos;) kids.replace(at, 1, std::to_string(level + 1));
+        a.write("resources/T" + std::to_string(level) + ".json",
+                R"({"name": "T", "children": )" + (level < 5 ? kids : std::string("[]")) + "}");
+    }
+    {
+        World w(a.options());
+        ErrorLines errors;
+        ASSERT_TRUE(vx::loadSceneFromString(w, R"({"objects": [{"template": "Body"}]})", "level.json"));
+        w.advanceFrames(5);
+        ASSERT_EQ(errors.lines.size(), 1u);
+        EXPECT_NE(errors.lines[0].find("resources/Marker.json: /children/0/template: template \"Body\" includes "
+                                       "itself: Body -> Marker -> Body"),
+                  std::string::npos)
+            << errors.lines[0];
+        // The scene's body and the one marker it made, which holds no second body.
+        EXPECT_EQ(w.findObjectsOfType<SpawnOnStart>().size(), 1u);
+        EXPECT_NE(w.find("Marker"), nullptr);
+    }
+    {
+        World w(a.options());
+        ErrorLines errors;
+        ASSERT_NE(vx::instantiateResource(w, "T0"), nullptr);
+        ASSERT_EQ(errors.lines.size(), 1u);
+        EXPECT_NE(errors.lines[0].find("more than 20000 objects in one scene or instance"), std::string::npos)
+            << errors.lines[0];
+        EXPECT_EQ(w.objectCount(), static_cast<std::size_t>(loader::kMaxObjectsPerBuild));
+    }
+}
+
+// A misspelt key is an error line (a headless run counts it), never silence:
+// "templateX" once dropped a level's whole floor with "0 error(s)".
+TEST(Loader, UnknownKeysOfScenesObjectsAndInstancesAreErrorLines) {
+    Assets a;
+    a.write("resources/Floor.json", R"({"name": "Floor", "components": [{"type": "Kinds", "i": 1}]})");
+    World w(a.options());
+    ErrorLines errors;
+    ASSERT_TRUE(vx::loadSceneFromString(w, R"({"objects": [
+        {"name": "Stage", "templateX": "Floor"},
+        {"template": "Floor", "name": "F", "overides": {":Kinds.i": 2}},
+        {"name": "P", "childern": [{"name": "Lost"}], "children": [{"name": "Kept"}]}
+      ], "objetcs": []})", "level.json"));
+    const std::vector<std::string> expected = {
+        "level.json: /objects/0/templateX: unknown key \"templateX\" of an object (ignored)",
+        "level.json: /objects/1/overides: unknown key \"overides\" of an instance (ignored)",
+        "level.json: /objects/2/childern: unknown key \"childern\" of an object (ignored)",
+        "level.json: /objetcs: unknown key \"objetcs\" of a scene (ignored)",
+    };
+    ASSERT_EQ(errors.lines.size(), expected.size());
+    for (const std::string& line : expected)
+        EXPECT_NE(std::find(errors.lines.begin(), errors.lines.end(), line), errors.lines.end()) << line;
+    // The rest of each object is built.
+    EXPECT_NE(w.find("Stage"), nullptr);
+    ASSERT_NE(w.find("F"), nullptr);
+    EXPECT_EQ(w.find("F")->getComponent<Kinds>()->i, 1);
+    EXPECT_NE(w.find("P/Kept"), nullptr);
+    EXPECT_EQ(w.find("P/Lost"), nullptr);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -273,6 +275,69 @@ TEST_F(PrefsTest, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
     }
 }
 
+// A store file that is there but cannot be read may hold the player's whole
+// progress: the store starts empty and read-only, says so once, and never
+// writes over it (the menu's first-run defaults would otherwise replace coins
+// and unlocks).
+TEST_F(PrefsTest, FileThatCannotBeReadIsNeverSavedOver) {
+    const std::string saved = R"({"version":1,"values":{"currency":{"int":900}}})";
+    struct Case {
+        const char* name;
+        std::function<void()> make;    // puts the unreadable thing at prefs.json
+        std::function<bool()> intact;  // it is still there, unchanged
+    };
+    const std::vector<Case> table = {
+        {"a named pipe (the open must not block)", [&] { ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0); },
+         [&] { return fs::is_fifo(file()); }},
+        {"a folder", [&] { fs::create_directories(file() / "inside"); },
+         [&] { return fs::exists(file() / "inside"); }},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        errors_.clear();
+        c.make();
+        {
+            vx::Prefs prefs(dir_);
+            EXPECT_TRUE(prefs.readOnly());
+            prefs.setInt("currency", 0);
+            prefs.save();
+        }
+        EXPECT_TRUE(c.intact());
+        EXPECT_FALSE(fs::exists(dir_ / "prefs.json.corrupt"));
+        EXPECT_EQ(errors_.size(), 1u);
+        fs::remove_all(file());
+    }
+
+    // No permission to read: a real user's chmod 000. Root reads anyway, so
+    // as root the store is opened in a child that has dropped to "nobody".
+    writeAll(file(), saved);
+    ::chmod(file().c_str(), 0);
+    fs::permissions(dir_, fs::perms::all);
+    auto openAndSave = [&] {
+        vx::Prefs prefs(dir_);
+        prefs.setInt("currency", 0);
+        prefs.save();
+        return prefs.readOnly();
+    };
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(openAndSave());
+    } else {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+            ::_exit(openAndSave() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    ::chmod(file().c_str(), 0600);
+    EXPECT_EQ(readAll(file()), saved);
+    EXPECT_FALSE(fs::exists(dir_ / "prefs.json.corrupt"));
+}
+
 TEST_F(PrefsTest, EarlierCorruptFilesAreNotOverwritten) {
     writeAll(dir_ / "prefs.json.corrupt", "first");
     writeAll(dir_ / "prefs.json.corrupt.1", "second");
@@ -406,3 +471,22 @@ TEST_F(PrefsTest, SaveKilledAtRandomMomentsLeavesOldOrNewState) {
 }
 
 }  // namespace
+
+// An empty (or relative) XDG_DATA_HOME counts as unset, as the XDG rules say:
+// the store goes under HOME, never at the filesystem root.
+TEST_F(PrefsTest, EmptyOrRelativeDataHomeIsTreatedAsUnset) {
+    const std::string savedXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("HOME", dir_.c_str(), 1);
+    ::unsetenv("XDG_DATA_HOME");
+    const fs::path unset = vx::Prefs::defaultDir();
+    std::vector<fs::path> got;
+    for (const char* value : {"", "relative/data"}) {
+        ::setenv("XDG_DATA_HOME", value, 1);
+        got.push_back(vx::Prefs::defaultDir());
+    }
+    ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    ::setenv("HOME", savedHome.c_str(), 1);
+    EXPECT_EQ(unset.string().rfind(dir_.string(), 0), 0u) << unset;
+    for (const fs::path& p : got) EXPECT_EQ(p, unset);
+}

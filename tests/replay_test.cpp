@@ -3,6 +3,7 @@
 // sees every body, and recorded runs (headless, windowed, with every kind of
 // device input, batches that keep their failed runs) replay to the same hash.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -326,6 +327,9 @@ TEST(RecordFormat, BrokenRecordsGiveOneErrorLineNamingFileAndLineAndPlayNothing)
         {"gamepad slot", replaceLine(kGood, 9, "f dt 0.016 ga 5 0 1"), 9, "gamepad slot 5"},
         {"gamepad button", replaceLine(kGood, 9, "f dt 0.016 bd 0 Turbo"), 9, "unknown gamepad button"},
         {"zero frames", replaceLine(kGood, 10, "f 0"), 10, "out of range"},
+        {"a trillion frames", replaceLine(kGood, 10, "f 1000000000000"), 10, "out of range"},
+        {"more frames than a record holds", replaceLine(kGood, 10, "f 9999999\nf 9999999"), 11, "the most a record holds"},
+        {"NUL in the scene name", replaceLine(kGood, 3, "scene \"Du\\u0000el\""), 3, "control character"},
         {"not a frame", replaceLine(kGood, 10, "frame 2"), 10, "expected a frame line"},
         {"count disagrees", replaceLine(kGood, 11, "end 4 0000000000000001"), 11, "counts 4 frames"},
         {"bad hash", replaceLine(kGood, 11, "end 3 xyz"), 11, "16 hex digits"},
@@ -362,6 +366,10 @@ TEST(RecordFormat, BrokenRecordsGiveOneErrorLineNamingFileAndLineAndPlayNothing)
     EXPECT_TRUE(app::readRecord(dir.write("good.vxrec", kGood), error)) << error;
     EXPECT_FALSE(app::readRecord(dir.path / "missing.vxrec", error));
     EXPECT_NE(error.find("missing.vxrec: cannot open"), std::string::npos) << error;
+    // A named pipe would block the open until a writer came: refused at once.
+    ASSERT_EQ(::mkfifo((dir.path / "pipe.vxrec").c_str(), 0600), 0);
+    EXPECT_FALSE(app::readRecord(dir.path / "pipe.vxrec", error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 }
 
 TEST(RecordOptions, ReplayTakesItsRunFromTheRecord) {
@@ -374,11 +382,26 @@ TEST(RecordOptions, ReplayTakesItsRunFromTheRecord) {
         {{"--record", "r", "--runs", "2"}, "--record records one run"},
         {{"--record", "r", "--keep-failed", "d"}, "exclude each other"},
         {{"--record"}, "--record needs a value"},
+        {{"--record", "r", "--frames", "10000001"}, "at most 10000000 frames"},
+        {{"--keep-failed", "d", "--seconds", "1000000"}, "at most 10000000 frames"},
     };
     for (const auto& [args, says] : cases) {
         std::string error;
         EXPECT_FALSE(app::parseOptions(args, error)) << args[0];
         EXPECT_NE(error.find(says), std::string::npos) << error;
+    }
+    // A record aimed at the preference store would write over the player's save.
+    {
+        vxtest::ScratchDir prefs("record-over-prefs");
+        std::ofstream(prefs.path / "prefs.json") << "{}";
+        for (const std::string& target : {(prefs.path / "prefs.json").string(), (prefs.path / "./prefs.json").string()}) {
+            std::string error;
+            EXPECT_FALSE(app::parseOptions({"--record", target, "--prefs-dir", prefs.path.string()}, error));
+            EXPECT_NE(error.find("is the preference file"), std::string::npos) << error;
+        }
+        std::string error;
+        EXPECT_TRUE(app::parseOptions({"--record", (prefs.path / "run.vxrec").string(), "--prefs-dir",
+                                       prefs.path.string()}, error)) << error;
     }
     std::string error;
     auto o = app::parseOptions({"--replay", "r", "--window", "--replay-anyway"}, error);

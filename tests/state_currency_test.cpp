@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "platform/core/world.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/graphic.h"
 #include "state/CurrencyManager.h"
 #include "state/ShowCoins.h"
+#include "state/StoredValues.h"
 #include "state/keys.h"
 #include "support/scratch.h"
 
@@ -216,5 +218,65 @@ TEST(Currency, PopupShowsOneSecondOfGameTimeOrOfRealTimeWhenSlowed) {
         EXPECT_EQ(pop->a->updateMode, c.mode);
         w.advanceSeconds(0.15, 0.02f);
         EXPECT_FALSE(shown->activeSelf());
+    }
+}
+
+// A valid store file may still hold any int: the counters saturate instead
+// of wrapping (a won match on 2147483647 coins once saved -2147483609).
+TEST(Currency, CountersSaturateAtTheirMaximumAndOutOfRangeValuesReadClamped) {
+    Store s;
+    vx::World w(s.options());
+    vxtest::LogCapture log;
+    prefs(w).setInt(keys::pref::Currency, 2147483647);
+    prefs(w).setInt(keys::pref::Stars, -5);
+    EXPECT_EQ(CurrencyManager::coins(w), stored::kMaxCount);
+    EXPECT_EQ(CurrencyManager::stars(w), 0);
+    EXPECT_EQ(log.warnings.size(), 2u);
+
+    CurrencyManager::AddCoins(w, 30);
+    EXPECT_EQ(CurrencyManager::coins(w), stored::kMaxCount);
+    EXPECT_EQ(prefs(w).getInt(keys::pref::Currency), stored::kMaxCount);
+    CurrencyManager::setStars(w, stored::kMaxCount - 1);
+    CurrencyManager::AddStars(w, 2147483647);
+    EXPECT_EQ(CurrencyManager::stars(w), stored::kMaxCount);
+    CurrencyManager::ConsumeStars(w, 2147483647);
+    EXPECT_EQ(CurrencyManager::stars(w), 0);
+}
+
+TEST(StoredValues, LevelStatesAndGameSpeedReadAsTheNearestValidValueWithOneWarning) {
+    struct Case {
+        int stored;
+        int read;
+    };
+    const Case levels[] = {{2147483647, keys::levelstate::Unlocked}, {5, keys::levelstate::Unlocked},
+                           {-1, keys::levelstate::Locked}, {-2147483647 - 1, keys::levelstate::Locked},
+                           {3, 3}, {0, 0}, {4, 4}};
+    for (const Case& c : levels) {
+        SCOPED_TRACE(c.stored);
+        Store s;
+        vx::World w(s.options());
+        vxtest::LogCapture log;
+        prefs(w).setInt("Classic1", c.stored);
+        EXPECT_EQ(stored::levelState(w, "Classic1"), c.read);
+        EXPECT_EQ(stored::levelState(w, "Classic1"), c.read);
+        EXPECT_EQ(log.warnings.size(), c.stored == c.read ? 0u : 1u);
+    }
+    struct Speed {
+        float stored;
+        float read;
+    };
+    const Speed speeds[] = {{3.4e38f, stored::kMaxGameSpeed}, {-1.0f, stored::kMinGameSpeed},
+                            {std::numeric_limits<float>::infinity(), stored::kMaxGameSpeed},
+                            {std::numeric_limits<float>::quiet_NaN(), 1.0f}, {0.1f, stored::kMinGameSpeed},
+                            {1.5f, 1.5f}, {0.0f, 0.0f}};
+    for (const Speed& c : speeds) {
+        SCOPED_TRACE(c.stored);
+        Store s;
+        vx::World w(s.options());
+        vxtest::LogCapture log;
+        prefs(w).setFloat(keys::pref::GameSpeed, c.stored);
+        EXPECT_EQ(stored::gameSpeed(w), c.read);
+        const bool same = c.stored == c.read;
+        EXPECT_EQ(log.warnings.size(), same ? 0u : 1u);
     }
 }

@@ -12,6 +12,7 @@
 #include "state/MODEINFO.h"
 #include "state/RAMMode.h"
 #include "state/ScreenState.h"
+#include "state/StoredValues.h"
 #include "state/keys.h"
 
 using gui_manager::levelNumber;
@@ -51,7 +52,7 @@ vx::Task GUIManager::delayLoad_ToLevel() {
     const RAMMode& mode = RAMMode::of(w);
     if (BadLogic::of(w).win && !endMode) {
         const std::string next = keys::pref::level(mode.nameMode, levelNumber(mode.nameLevel) + 1);
-        if (store.getInt(next, keys::levelstate::Locked) == keys::levelstate::Locked)
+        if (stored::levelState(w, next) == keys::levelstate::Locked)
             store.setInt(next, keys::levelstate::Unlocked);
     }
     store.setInt(keys::pref::ToLevel, 1);
@@ -108,7 +109,7 @@ vx::Task GUIManager::delayLoadNext() {
     mode.nameLevel = std::to_string(n);
     vx::Prefs& store = prefs(w);
     const std::string key = keys::pref::level(mode.nameMode, n);
-    const int state = store.getInt(key, keys::levelstate::Locked);
+    const int state = stored::levelState(w, key);
     if (state == keys::levelstate::Locked) {
         store.setInt(key, keys::levelstate::Unlocked);
         mode.replay = false;

@@ -16,6 +16,7 @@
 #include "state/RAMMode.h"
 #include "state/ShowCoins.h"
 #include "state/keys.h"
+#include "state/StoredValues.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ void MissionManager::checkMissionCompleted(bool win) {
         // This save also commits the mission keys written above.
         const std::string key = keys::pref::level(_nameMode, levelNumber(_nameLevel));
         vx::Prefs& store = prefs(world());
-        const int v = store.getInt(key);
+        const int v = stored::levelState(world(), key);
         if (v == keys::levelstate::Unlocked || stars > v) {
             store.setInt(key, stars);
             store.save();

@@ -11,6 +11,7 @@
 #include "state/RAMMode.h"
 #include "state/SelectModeManager.h"
 #include "state/keys.h"
+#include "state/StoredValues.h"
 
 void ButtonLevel::onCreate() { btnLevel = gameObject().getComponent<vx::Button>(); }
 
@@ -19,7 +20,7 @@ void ButtonLevel::_LoadInfo(int LEVEL, const std::string& keyT) {
     currentLevel = LEVEL;
     if (vx::Text* t = txtInfo.get()) t->text = std::to_string(LEVEL);
     levelCompleted = StartManager::is_dev_mode(world());
-    const int v = world().service<vx::PrefsService>().store().getInt(keys::pref::level(key, LEVEL));
+    const int v = stored::levelState(world(), keys::pref::level(key, LEVEL));
     if (v == keys::levelstate::Unlocked) {
         State_Stars(true);
         setColorStars(0);
@@ -62,7 +63,7 @@ void ButtonLevel::OnClickButton() {
     mode.nameLevel = std::to_string(currentLevel);
     if (SelectModeManager* modes = SelectModeManager::Instance(w)) mode.keyModeNext = modes->GetKeyNextMode(key);
     mode.replay = levelCompleted;
-    BadLogic::of(w).speedVelocity = w.service<vx::PrefsService>().store().getFloat(keys::pref::GameSpeed);
+    BadLogic::of(w).speedVelocity = stored::gameSpeed(w);
     startTask(loadAfterFade(scene));
 }
 

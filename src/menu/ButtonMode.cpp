@@ -11,6 +11,7 @@
 #include "state/CurrencyManager.h"
 #include "state/RAMMode.h"
 #include "state/keys.h"
+#include "state/StoredValues.h"
 
 namespace {
 vx::Prefs& prefs(vx::World& world) { return world.service<vx::PrefsService>().store(); }
@@ -39,7 +40,7 @@ int ButtonMode::getTotalNumStarMode(int level) {
     vx::Prefs& store = prefs(world());
     int sum = 0;
     for (int n = 1; n <= level; ++n) {
-        const int v = store.getInt(keys::pref::level(key, n));
+        const int v = stored::levelState(world(), keys::pref::level(key, n));
         sum += v == keys::levelstate::Unlocked ? 0 : v;
     }
     numStarActive = sum;

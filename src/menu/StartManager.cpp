@@ -19,6 +19,7 @@
 #include "state/RAMMode.h"
 #include "state/SelectModeManager.h"
 #include "state/keys.h"
+#include "state/StoredValues.h"
 
 #ifndef VORLIX_DEV_MODE
 #define VORLIX_DEV_MODE 0
@@ -215,7 +216,7 @@ void StartManager::loadlevelDelay() {
     mode.nameMode = cont->modeName;
     mode.nameLevel = std::to_string(cont->levelName);
     mode.replay = false;
-    BadLogic::of(w).speedVelocity = prefs(w).getFloat(keys::pref::GameSpeed);
+    BadLogic::of(w).speedVelocity = stored::gameSpeed(w);
     w.loadScene(keys::scene::level(cont->modeName, cont->levelName));
 }
 

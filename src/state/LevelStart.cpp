@@ -9,6 +9,7 @@
 #include "state/RAMMode.h"
 #include "state/SelectModeManager.h"
 #include "state/keys.h"
+#include "state/StoredValues.h"
 
 namespace levelstart {
 
@@ -17,10 +18,9 @@ namespace {
 // Sets everything but the mode's own record.
 void selectNumber(vx::World& world, RAMMode& mode, int level) {
     mode.nameLevel = std::to_string(level);
-    vx::Prefs& store = world.service<vx::PrefsService>().store();
-    const int state = store.getInt(keys::pref::level(mode.nameMode, level), keys::levelstate::Locked);
+    const int state = stored::levelState(world, keys::pref::level(mode.nameMode, level));
     mode.replay = state >= 1 && state <= 3;
-    BadLogic::of(world).speedVelocity = store.getFloat(keys::pref::GameSpeed, 0.0f);
+    BadLogic::of(world).speedVelocity = stored::gameSpeed(world);
 }
 
 }  // namespace

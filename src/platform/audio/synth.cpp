@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/core/json_file.h"
 #include "platform/core/world.h"
 
 namespace vx::synth {
@@ -31,14 +32,26 @@ float envelopeAt(const Envelope& env, float t, float hold) {
 
 float midiToHz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
 
-Buffer::Buffer(float seconds, bool looping)
-    : samples_(static_cast<std::size_t>(std::lround(std::max(seconds, 0.0f) * kSampleRate)), 0.0f), looping_(looping) {}
+Buffer::Buffer(float seconds, bool looping, double maxNoteSamples)
+    : samples_(static_cast<std::size_t>(std::lround(std::max(seconds, 0.0f) * kSampleRate)), 0.0f),
+      looping_(looping),
+      budget_(maxNoteSamples) {}
 
 void Buffer::add(const Note& n) {
-    if (samples_.empty()) return;
+    if (samples_.empty() || overBudget_) return;
     const float len = n.length();
     const long count = std::lround(len * kSampleRate);
     const long first = std::lround(n.start * kSampleRate);
+    // The samples the loop below computes: all of them when looping, else
+    // those that fall inside the buffer.
+    const double work = looping_ ? static_cast<double>(count)
+                                 : static_cast<double>(std::max(0L, std::min(first + count, static_cast<long>(samples_.size())) -
+                                                                        std::max(first, 0L)));
+    if (work > budget_) {
+        overBudget_ = true;
+        return;
+    }
+    budget_ -= work;
     const double ratio = (n.freqEnd > 0 && n.freq > 0) ? static_cast<double>(n.freqEnd) / n.freq : 1.0;
     const float lp =
         n.lowpass > 0 ? 1.0f - std::exp(-2.0f * std::numbers::pi_v<float> * n.lowpass / kSampleRate) : 1.0f;
@@ -94,12 +107,14 @@ using nlohmann::json;
 
 constexpr const char* kRecipeFile = "audio/synth.json";
 
-// A one-off sound: the buffer ends where the last note has faded.
+// A one-off sound: the buffer ends where the last note has faded. Null when
+// the notes pass the buffer's work bound.
 std::shared_ptr<AudioClip> sfx(std::string name, const std::vector<Note>& notes, float peak) {
     float end = 0;
     for (const Note& n : notes) end = std::max(end, n.start + n.length());
     Buffer b(end);
     for (const Note& n : notes) b.add(n);
+    if (b.overBudget()) return nullptr;
     return b.toClip(std::move(name), peak);
 }
 
@@ -152,6 +167,7 @@ struct Track {
     float peak = 0.7f;
 };
 
+// Null when the notes pass the buffer's work bound.
 std::shared_ptr<AudioClip> music(std::string name, const Track& tr) {
     const float beat = 60.0f / tr.bpm;
     const float step = beat / 4;
@@ -212,6 +228,7 @@ std::shared_ptr<AudioClip> music(std::string name, const Track& tr) {
         at(tone(Wave::Triangle, 220, 180, 0.02f, 0.08f, tr.snareGain * 0.6f), t);
     });
     pattern(tr.hat, [&](int, float t) { noiseAt(tone(Wave::Noise, 0, 0, 0.004f, 0.03f, tr.hatGain, 0, 0.001f), t); });
+    if (b.overBudget()) return nullptr;
     return b.toClip(std::move(name), tr.peak);
 }
 
@@ -230,7 +247,7 @@ public:
                 fail(path, "expected either \"notes\" or \"music\"");
             } else if (recipe.contains("music")) {
                 Track t;
-                if (track(recipe["music"], path + "/music", t)) out = music(full, t);
+                if (track(recipe["music"], path + "/music", t) && !(out = music(full, t))) fail(path, tooLong());
             } else {
                 std::vector<Note> notes;
                 float peak = 0.9f;
@@ -242,8 +259,8 @@ public:
                     if (end > kMaxOneOffSeconds)
                         fail(path, "the clip would last " + json(end).dump() + " s; a one-off clip lasts at most " +
                                        std::to_string(int(kMaxOneOffSeconds)) + " s");
-                    else
-                        out = sfx(full, notes, peak);
+                    else if (!(out = sfx(full, notes, peak)))
+                        fail(path, tooLong());
                 } else if (tooManyNotes_) {
                     fail(path, "more than " + std::to_string(kMaxNotes) + " notes, counting those of included clips");
                 }
@@ -258,6 +275,11 @@ private:
     static constexpr std::size_t kMaxNotes = 4096;
     // Set when the notes of one clip (includes expanded) passed kMaxNotes.
     bool tooManyNotes_ = false;
+
+    static std::string tooLong() {
+        return "the notes sound longer than " + std::to_string(static_cast<int>(kMaxNoteSeconds)) +
+               " s in all, the most one clip may make";
+    }
 
     bool fail(const std::string& path, const std::string& what) {
         if (error_.empty()) error_ = file_ + ": " + path + ": " + what;
@@ -278,10 +300,10 @@ private:
         auto it = obj.find(key);
         const std::string at = path + "/" + key;
         if (it == obj.end()) return required ? fail(at, "missing") : true;
-        if (!it->is_number()) return fail(at, "expected a number, got " + it->dump());
+        if (!it->is_number()) return fail(at, "expected a number, got " + files::excerpt(*it));
         const double v = it->get<double>();
         if (v < lo || v > hi)
-            return fail(at, it->dump() + " is out of range [" + json(lo).dump() + ", " + json(hi).dump() + "]");
+            return fail(at, files::excerpt(*it) + " is out of range [" + json(lo).dump() + ", " + json(hi).dump() + "]");
         out = static_cast<float>(v);
         return true;
     }
@@ -290,10 +312,11 @@ private:
         auto it = obj.find(key);
         const std::string at = path + "/" + key;
         if (it == obj.end()) return true;
-        if (!it->is_number_integer() || it->get<long long>() < lo || it->get<long long>() > hi)
+        long long n = 0;
+        if (!files::wholeNumber(*it, lo, hi, n))
             return fail(at, "expected a whole number in [" + std::to_string(lo) + ", " + std::to_string(hi) +
-                                "], got " + it->dump());
-        out = it->get<int>();
+                                "], got " + files::excerpt(*it));
+        out = static_cast<int>(n);
         return true;
     }
 
@@ -310,7 +333,7 @@ private:
                 out = w;
                 return true;
             }
-        return fail(path + "/wave", "unknown wave " + it->dump() + " (sine, square, triangle, saw, noise)");
+        return fail(path + "/wave", "unknown wave " + files::excerpt(*it) + " (sine, square, triangle, saw, noise)");
     }
 
     bool steps(const json& obj, const std::string& path, std::string& out) {
@@ -319,7 +342,7 @@ private:
         if (it == obj.end()) return fail(at, "missing");
         if (!it->is_string() || it->get<std::string>().size() != 16 ||
             it->get<std::string>().find_first_not_of("x.") != std::string::npos)
-            return fail(at, "expected 16 steps of 'x' (hit) and '.' (rest), got " + it->dump());
+            return fail(at, "expected 16 steps of 'x' (hit) and '.' (rest), got " + files::excerpt(*it));
         out = it->get<std::string>();
         return true;
     }
@@ -343,7 +366,7 @@ private:
                 const json& name = n["include"];
                 auto other = name.is_string() ? clips_.find(name.get<std::string>()) : clips_.end();
                 if (other == clips_.end() || !other->is_object() || !other->contains("notes"))
-                    return fail(at + "/include", "no one-off clip named " + name.dump());
+                    return fail(at + "/include", "no one-off clip named " + files::excerpt(name));
                 if (depth >= 8) return fail(at + "/include", "clips include each other in a loop");
                 if (!notes(*other, "/clips/" + name.get<std::string>(), offset + start, out, depth + 1)) return false;
                 continue;
@@ -383,9 +406,10 @@ private:
             if (!c.is_array() || c.empty()) return fail(at, "expected a non-empty array of MIDI notes");
             std::vector<int> chord;
             for (const json& note : c) {
-                if (!note.is_number_integer() || note.get<int>() < 24 || note.get<int>() > 127)
-                    return fail(at, "expected MIDI notes 24..127, got " + note.dump());
-                chord.push_back(note.get<int>());
+                long long midi = 0;
+                if (!files::wholeNumber(note, 24, 127, midi))
+                    return fail(at, "expected MIDI notes 24..127, got " + files::excerpt(note));
+                chord.push_back(static_cast<int>(midi));
             }
             t.chords.push_back(std::move(chord));
         }
@@ -465,6 +489,12 @@ std::shared_ptr<const AudioClip> make(World& world, std::string_view name, std::
     const std::string key = (world.assetDir() / kRecipeFile).string() + "#" + std::string(name);
     std::lock_guard lock(mutex);
     if (auto it = built.find(key); it != built.end()) return it->second;
+    std::shared_ptr<const AudioClip> clip = makeUnshared(world, name, error);
+    if (clip) built.emplace(key, clip);
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> makeUnshared(World& world, std::string_view name, std::string& error) {
     const json* clips = recipes(world);
     if (!clips) {
         error = "unknown synthesised clip \"synth:" + std::string(name) + "\" (" + kRecipeFile +
@@ -478,9 +508,7 @@ std::shared_ptr<const AudioClip> make(World& world, std::string_view name, std::
         return nullptr;
     }
     RecipeReader reader(*clips, kRecipeFile);
-    std::shared_ptr<const AudioClip> clip = reader.clip(name, error);
-    if (clip) built.emplace(key, clip);
-    return clip;
+    return reader.clip(name, error);
 }
 
 }  // namespace vx::synth

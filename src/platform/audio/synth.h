@@ -21,7 +21,9 @@
 //          "steps" is a bar of 16 sixteenths, 'x' a hit and '.' a rest.
 // Every object may carry an "about" text. What rings past the end of a loop
 // is folded onto its start. A bad recipe gives an error naming the file, the
-// JSON path and the problem.
+// JSON path and the problem. Limits: a one-off clip lasts at most 60 s and
+// has at most 4096 notes (includes expanded); the notes of any clip sound
+// kMaxNoteSeconds in all at most.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +40,10 @@ class World;
 namespace synth {
 
 constexpr int kSampleRate = 44100;
+// Every note of one clip together sounds at most this long (the sum of the
+// notes' lengths, each clipped to the clip): it bounds the time a recipe
+// takes to make, about a second at most.
+constexpr double kMaxNoteSeconds = 900;
 
 enum class Wave { Sine, Square, Triangle, Saw, Noise };
 
@@ -70,9 +76,14 @@ struct Note {
 // A mono mixing buffer of floats.
 class Buffer {
 public:
-    // `looping`: samples past the end wrap to the start.
-    Buffer(float seconds, bool looping = false);
+    // `looping`: samples past the end wrap to the start. `maxNoteSamples`
+    // bounds the work of all add() calls together: the samples of the notes
+    // (each clipped to the buffer), summed.
+    Buffer(float seconds, bool looping = false, double maxNoteSamples = kMaxNoteSeconds * kSampleRate);
+    // Mixes the note in, unless it would pass the bound: then nothing is
+    // added and overBudget() is true from then on.
     void add(const Note& note);
+    bool overBudget() const { return overBudget_; }
     std::size_t size() const { return samples_.size(); }
     const std::vector<float>& samples() const { return samples_; }
     // Scales the peak to `peak` (0..1) and converts to a 16-bit clip.
@@ -81,6 +92,8 @@ public:
 private:
     std::vector<float> samples_;
     bool looping_;
+    double budget_;
+    bool overBudget_ = false;
 };
 
 // Frequency of a MIDI note number (69 = A4 = 440 Hz).
@@ -92,6 +105,9 @@ std::vector<std::string> clipNames(World& world);
 // shared by every world that reads the same file; null with `error` set for
 // an unknown name or a bad recipe. Safe to call from several threads.
 std::shared_ptr<const AudioClip> make(World& world, std::string_view name, std::string& error);
+// The same clip made afresh from the world's file and shared with no one
+// (for a reader of changing recipe files: the fuzz target).
+std::shared_ptr<const AudioClip> makeUnshared(World& world, std::string_view name, std::string& error);
 
 }  // namespace synth
 }  // namespace vx

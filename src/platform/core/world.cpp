@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_file.h"
 #include "platform/core/log.h"
+#include "platform/core/running.h"
 #include "platform/tasks/scheduler.h"
 
 namespace vx {
@@ -94,6 +96,7 @@ void World::runHook(int hook) {
         if (i >= components_.size()) continue;
         Component* c = components_[i];
         if (!c || !c->live_ || !c->started_) continue;
+        const RunningScope running(c->owner_);
         switch (hook) {
             case kFixedHook:
                 if (c->hasFixedUpdate_) c->onFixedUpdate();
@@ -142,6 +145,7 @@ void World::flushStarts() {
             Component* c = r.get();
             if (c && c->live_ && !c->started_) {
                 c->started_ = true;
+                const RunningScope running(c->owner_);
                 c->onStart();
             }
         }
@@ -187,6 +191,7 @@ void World::registerComponent(Component* c) {
     GameObject& o = *c->owner_;
     if (o.activeInHierarchy_) {
         c->created_ = true;
+        const RunningScope running(&o);
         c->onCreate();
         if (c->enabled_ && o.activeInHierarchy_ && !c->live_ && !c->destroying_) goLive(c);
     }
@@ -194,6 +199,7 @@ void World::registerComponent(Component* c) {
 
 void World::goLive(Component* c) {
     c->live_ = true;
+    const RunningScope running(c->owner_);
     c->onEnable();
     if (!c->started_) pendingStart_.emplace_back(c);
 }
@@ -241,6 +247,7 @@ void World::activate(GameObject* root) {
             if (c->destroying_) continue;
             if (!c->created_) {
                 c->created_ = true;
+                const RunningScope running(o);
                 c->onCreate();
             }
             if (c->enabled_ && !c->live_ && o->activeInHierarchy_ && !c->destroying_) goLive(c);
@@ -464,14 +471,11 @@ const nlohmann::json& World::settings(std::string_view file) {
     if (it != settings_.end()) return *it->second;
     auto doc = std::make_unique<nlohmann::json>();
     const std::filesystem::path path = options_.assetDir / file;
-    if (std::ifstream in(path); in) {
-        try {
-            *doc = nlohmann::json::parse(in);
-        } catch (const std::exception& e) {
-            log::error(path.string() + ": " + e.what());
-            *doc = nullptr;
-        }
-    }
+    std::string error;
+    files::ReadStatus status = files::ReadStatus::Ok;
+    // A missing settings file is no error: its reader keeps its defaults.
+    if (!files::readJson(path, *doc, error, &status) && status != files::ReadStatus::Missing)
+        log::error(path.string() + ": " + error);
     return *settings_.emplace(std::string(file), std::move(doc)).first->second;
 }
 

@@ -5,14 +5,14 @@
 #include <limits>
 #include <map>
 
+#include "platform/core/json_file.h"
 #include "platform/core/world.h"
 #include "platform/data/loader.h"
 
 namespace vx {
 
 std::string jsonKind(const nlohmann::json& j) {
-    // loader::parseFile leaves binary data where it cut off deeper nesting.
-    if (j.is_binary()) return "a value nested deeper than " + std::to_string(loader::kMaxJsonDepth) + " levels";
+    if (files::isTooDeep(j)) return files::excerpt(j);
     return j.type_name();
 }
 
@@ -29,7 +29,7 @@ bool jsonToFloat(const nlohmann::json& j, float& out, std::string& problem) {
         return false;
     }
     if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
-        problem = "number out of range: " + j.dump();
+        problem = "number out of range: " + files::excerpt(j);
         return false;
     }
     out = static_cast<float>(d);
@@ -38,7 +38,7 @@ bool jsonToFloat(const nlohmann::json& j, float& out, std::string& problem) {
 
 bool jsonToInteger(const nlohmann::json& j, long long min, long long max, long long& out, std::string& problem) {
     auto outOfRange = [&] {
-        problem = "number out of range " + std::to_string(min) + ".." + std::to_string(max) + ": " + j.dump();
+        problem = "number out of range " + std::to_string(min) + ".." + std::to_string(max) + ": " + files::excerpt(j);
         return false;
     };
     if (j.is_number_unsigned()) {
@@ -52,7 +52,7 @@ bool jsonToInteger(const nlohmann::json& j, long long min, long long max, long l
     } else if (j.is_number_float()) {
         const double d = j.get<double>();
         if (!std::isfinite(d) || d != std::floor(d)) {
-            problem = "expected a whole number, got " + j.dump();
+            problem = "expected a whole number, got " + files::excerpt(j);
             return false;
         }
         if (d < static_cast<double>(min) || d > static_cast<double>(max)) return outOfRange();

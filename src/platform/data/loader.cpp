@@ -1,11 +1,16 @@
 #include "platform/data/loader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <deque>
 #include <fstream>
+#include <memory>
 #include <set>
+#include <unordered_map>
 
+#include "platform/core/json_file.h"
 #include "platform/core/log.h"
+#include "platform/core/running.h"
 #include "platform/core/world.h"
 #include "platform/data/prefab.h"
 #include "platform/data/registry.h"
@@ -24,6 +29,42 @@ struct Scope {
     std::vector<GameObject*> tops;
     const std::vector<Ref<GameObject>>* external = nullptr;
     bool isScene = false;
+};
+
+// The templates that led to an object, outermost first: the template files
+// it was built from and, when a component instantiated it, the chain of that
+// component's object before them. Objects of a scene file have none. Kept per
+// world by address, with the object's handle block to tell a live object
+// from a later one at the same address.
+using TemplateChain = std::vector<std::string>;
+class TemplateChains {
+public:
+    static TemplateChains& of(World& world) { return world.state<TemplateChains>(); }
+
+    void set(const GameObject& o, std::shared_ptr<const TemplateChain> chain) {
+        byObject_[&o] = {o.handleBlock(), std::move(chain)};
+        if (byObject_.size() < pruneAt_) return;
+        // Forget destroyed objects now and then (endless spawning would grow the table).
+        std::erase_if(byObject_, [](const auto& e) {
+            const auto block = e.second.alive.lock();
+            return !block || !block->alive;
+        });
+        pruneAt_ = std::max<std::size_t>(1024, 2 * byObject_.size());
+    }
+    std::shared_ptr<const TemplateChain> get(const GameObject* o) const {
+        const auto it = o ? byObject_.find(o) : byObject_.end();
+        if (it == byObject_.end()) return nullptr;
+        const auto block = it->second.alive.lock();
+        return block && block->alive ? it->second.chain : nullptr;
+    }
+
+private:
+    struct Entry {
+        std::weak_ptr<HandleBlock> alive;
+        std::shared_ptr<const TemplateChain> chain;
+    };
+    std::unordered_map<const GameObject*, Entry> byObject_;
+    std::size_t pruneAt_ = 1024;
 };
 
 struct Fixup {
@@ -68,7 +109,15 @@ public:
             error(scope, "expected an object, got " + jsonKind(j));
             return nullptr;
         }
-        if (j.contains("template")) return instance(j, parent, scope);
+        const bool isInstance = j.contains("template");
+        // A misspelt key ("templateX", "childern") would otherwise drop what
+        // it was meant to hold without a word.
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (!knownObjectKey(it.key(), isInstance))
+                error(scope, it.key(),
+                      "unknown key \"" + it.key() + "\" of " + (isInstance ? "an instance" : "an object") +
+                          " (ignored)");
+        if (isInstance) return instance(j, parent, scope);
         std::string name = "GameObject";
         if (j.contains("name")) {
             if (!j["name"].is_string()) return error(scope, "name", "expected a string"), nullptr;
@@ -76,8 +125,15 @@ public:
         }
         int layer = 0;
         if (!objectLayer(j, scope, layer)) return nullptr;
+        if (++objectsBuilt_ > kMaxObjectsPerBuild) {
+            if (objectsBuilt_ == kMaxObjectsPerBuild + 1)
+                error(scope, "more than " + std::to_string(kMaxObjectsPerBuild) +
+                                 " objects in one scene or instance; the rest is skipped");
+            return nullptr;
+        }
         GameObject* o = world_.beginBuild(name, parent);
         o->setLayer(layer);
+        if (chain_) TemplateChains::of(world_).set(*o, chain_);
         if (!objectProps(*o, j, scope)) {
             world_.destroyImmediate(o);
             return nullptr;
@@ -85,6 +141,12 @@ public:
         if (j.contains("components")) components(*o, j["components"], scope);
         if (j.contains("children")) children(*o, j["children"], scope);
         return o;
+    }
+
+    static bool knownObjectKey(const std::string& key, bool isInstance) {
+        static const std::set<std::string, std::less<>> object = {"name",   "tag",        "layer",   "active",
+                                                                  "transform", "components", "children"};
+        return object.count(key) || (isInstance && (key == "template" || key == "overrides"));
     }
 
     void children(GameObject& o, const json& list, Scope* scope) {
@@ -251,8 +313,7 @@ public:
         const json& t = j["template"];
         if (!t.is_string()) return error(outer, "template", "expected a resource path"), nullptr;
         std::string path = t.get<std::string>();
-        if (std::find(templateStack_.begin(), templateStack_.end(), path) != templateStack_.end())
-            return error(outer, "template", "template \"" + path + "\" includes itself"), nullptr;
+        if (inChain(path)) return error(outer, "template", loopText(path)), nullptr;
         std::string problem;
         Prefab prefab = loadPrefab(world_, path, problem);
         if (!prefab) return error(outer, "template", problem), nullptr;
@@ -285,7 +346,9 @@ public:
 
     // Builds the tree of a template file with its own scope and error context.
     GameObject* buildTemplateTree(const TemplateData& data, GameObject* parent) {
+        const auto outerChain = chain_;
         templateStack_.push_back(data.path);
+        chain_ = std::make_shared<const TemplateChain>(templateStack_);
         std::vector<std::string> savedPath;
         savedPath.swap(path_);
         Scope* scope = newScope(data.file);
@@ -293,7 +356,25 @@ public:
         scope->root = o;
         path_.swap(savedPath);
         templateStack_.pop_back();
+        chain_ = outerChain;
         return o;
+    }
+
+    // Continues the template chain of the object a runtime instantiation
+    // comes from (see TemplateChains).
+    void continueChain(const std::shared_ptr<const TemplateChain>& chain) {
+        if (!chain) return;
+        chain_ = chain;
+        templateStack_ = *chain;
+    }
+    bool inChain(const std::string& path) const {
+        return std::find(templateStack_.begin(), templateStack_.end(), path) != templateStack_.end();
+    }
+    // "template "A" includes itself: A -> B -> A"
+    std::string loopText(const std::string& path) const {
+        std::string chain;
+        for (const std::string& t : templateStack_) chain += t + " -> ";
+        return "template \"" + path + "\" includes itself: " + chain + path;
     }
 
     void override_(GameObject& root, const std::string& key, const json& value, Scope* outer) {
@@ -467,6 +548,8 @@ public:
     std::vector<Fixup> fixups_;
     std::vector<std::string> path_;
     std::vector<std::string> templateStack_;
+    std::shared_ptr<const TemplateChain> chain_;
+    int objectsBuilt_ = 0;
     std::string failure_;
     std::string failureWhere_;
     Component* currentComponent_ = nullptr;
@@ -539,27 +622,7 @@ private:
 
 }  // namespace
 
-bool parseFile(std::string_view text, json& out, std::string& error) {
-    // The parser builds the tree without recursing; the callback keeps it
-    // within the limit: an array or object at depth kMaxJsonDepth (the root
-    // is depth 0) keeps none of its contents and becomes a marker (binary
-    // data, which JSON text cannot hold) that reads as a bad value.
-    auto limit = [](int depth, json::parse_event_t event, json& parsed) {
-        if (depth > kMaxJsonDepth) return false;
-        if (depth == kMaxJsonDepth &&
-            (event == json::parse_event_t::object_end || event == json::parse_event_t::array_end))
-            parsed = json::binary({});
-        return true;
-    };
-    try {
-        out = json::parse(text.begin(), text.end(), limit);
-        return true;
-    } catch (const json::exception& e) {
-        // parse_error, and out_of_range for numbers beyond double's range.
-        error = std::string("malformed JSON: ") + e.what();
-        return false;
-    }
-}
+bool parseFile(std::string_view text, json& out, std::string& error) { return files::parseJson(text, out, error); }
 
 bool buildScene(World& world, const json& scene, const std::string& file) {
     Builder b(world);
@@ -569,6 +632,8 @@ bool buildScene(World& world, const json& scene, const std::string& file) {
         b.error(scope, "a scene file is an object with an \"objects\" array");
         return false;
     }
+    for (auto it = scene.begin(); it != scene.end(); ++it)
+        if (it.key() != "objects") b.error(scope, it.key(), "unknown key \"" + it.key() + "\" of a scene (ignored)");
     const json& objects = scene["objects"];
     b.push("objects");
     for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -587,6 +652,11 @@ bool buildScene(World& world, const json& scene, const std::string& file) {
 GameObject* buildTemplate(World& world, const TemplateData& data, GameObject* parent, const Vec3* position,
                           const float* rotation) {
     Builder b(world);
+    b.continueChain(TemplateChains::of(world).get(runningObject()));
+    if (b.inChain(data.path)) {
+        log::error(data.file + ": " + b.loopText(data.path));
+        return nullptr;
+    }
     GameObject* o = b.buildTemplateTree(data, parent);
     if (!o) return nullptr;
     b.resolve();
@@ -605,6 +675,7 @@ GameObject* copyTree(World& world, const GameObject& original, GameObject* paren
     TreeWriter w(original);
     json tree = w.write(original);
     Builder b(world);
+    b.continueChain(TemplateChains::of(world).get(&original));
     Scope* scope = b.newScope("copy of \"" + original.name() + "\"");
     scope->external = &w.external;
     GameObject* o = b.object(tree, parent, scope);
@@ -630,17 +701,19 @@ json schema() {
                      {"additionalProperties", false}};
         componentRefs.push_back({{"$ref", "#/$defs/" + def}});
     }
-    json vec = {{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 2}, {"maxItems", 3}};
+    // The ranges the loader enforces: transform numbers fit a float, layers 0..31.
+    const json vec = Codec<Vec3>::schema();
+    const json number = Codec<float>::schema();
     defs["transform"] = {{"type", "object"},
-                         {"properties",
-                          {{"position", vec},
-                           {"rotation", {{"type", "number"}}},
-                           {"scale", {{"oneOf", {{{"type", "number"}}, vec}}}}}},
+                         {"properties", {{"position", vec}, {"rotation", number}, {"scale", {{"oneOf", {number, vec}}}}}},
                          {"additionalProperties", false}};
     defs["component"] = {{"oneOf", componentRefs}};
     json common = {{"name", {{"type", "string"}}},
                    {"tag", {{"type", "string"}}},
-                   {"layer", {{"type", {"string", "integer"}}}},
+                   {"layer",
+                    {{"oneOf",
+                      {{{"type", "string"}},
+                       {{"type", "integer"}, {"minimum", 0}, {"maximum", LayerTable::kCount - 1}}}}}},
                    {"active", {{"type", "boolean"}}},
                    {"transform", {{"$ref", "#/$defs/transform"}}},
                    {"components", {{"type", "array"}, {"items", {{"$ref", "#/$defs/component"}}}}},

@@ -33,6 +33,16 @@
 //     everything below it.
 // Neither parsing, building nor destroying the JSON then goes deeper than
 // these limits, so no file can exhaust the stack.
+//
+// Size and loops:
+//   - one scene load, instantiation or copy builds at most
+//     kMaxObjectsPerBuild (20000) objects; past that each object is skipped,
+//     with one error line (templates including each other many times over
+//     would otherwise multiply without end).
+//   - a template may not include itself, directly or through others, nor be
+//     instantiated by a component (in its create, enable, start or update
+//     callbacks) of an object built from it: the error line names the chain
+//     "A -> B -> A" and that instance is not built.
 #pragma once
 
 #include <string>
@@ -40,6 +50,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_file.h"
 #include "platform/core/math.h"
 
 namespace vx {
@@ -50,8 +61,9 @@ struct TemplateData;
 
 namespace loader {
 
-inline constexpr int kMaxJsonDepth = 128;
+inline constexpr int kMaxJsonDepth = files::kMaxJsonDepth;
 inline constexpr int kMaxObjectDepth = 64;
+inline constexpr int kMaxObjectsPerBuild = 20000;
 
 // Parses the text of a scene or template file, cutting off what nests deeper
 // than kMaxJsonDepth (see above). False, with `error` set to "malformed JSON:

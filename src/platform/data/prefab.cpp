@@ -1,8 +1,6 @@
 #include "platform/data/prefab.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/core/json_file.h"
 #include "platform/core/world.h"
 #include "platform/data/loader.h"
 
@@ -15,15 +13,15 @@ std::shared_ptr<const TemplateData> AssetLoader<TemplateData>::load(World& world
         return nullptr;
     }
     std::filesystem::path file = world.assetDir() / "resources" / (path + ".json");
-    std::ifstream in(file);
-    if (!in) {
-        error = "no template \"" + path + "\" (" + file.string() + ")";
+    std::string text, why;
+    if (const files::ReadStatus s = files::readText(file, text, why); s != files::ReadStatus::Ok) {
+        error = s == files::ReadStatus::Missing ? "no template \"" + path + "\" (" + file.string() + ")"
+                                                : "cannot read template \"" + path + "\" (" + file.string() + "): " + why;
         return nullptr;
     }
     auto data = std::make_shared<TemplateData>();
     data->path = path;
     data->file = "resources/" + path + ".json";
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string problem;
     if (!loader::parseFile(text, data->json, problem)) {
         error = data->file + ": " + problem;

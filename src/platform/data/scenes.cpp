@@ -1,7 +1,6 @@
 #include "platform/data/scenes.h"
 
-#include <fstream>
-
+#include "platform/core/json_file.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/data/loader.h"
@@ -31,12 +30,12 @@ bool loadSceneNow(World& world, std::string_view name) {
         return false;
     }
     std::filesystem::path file = world.assetDir() / "scenes" / (std::string(name) + ".json");
-    std::ifstream in(file);
-    if (!in) {
-        log::error("no scene named \"" + std::string(name) + "\" (" + file.string() + ")");
+    std::string text, why;
+    if (const files::ReadStatus s = files::readText(file, text, why); s != files::ReadStatus::Ok) {
+        if (s == files::ReadStatus::Missing) log::error("no scene named \"" + std::string(name) + "\" (" + file.string() + ")");
+        else log::error("cannot read scene \"" + std::string(name) + "\" (" + file.string() + "): " + why);
         return false;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     nlohmann::json scene;
     std::string label = "scenes/" + std::string(name) + ".json";
     if (!parseScene(text, label, scene)) return false;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_file.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 
@@ -76,7 +77,7 @@ void Input::readBindings() {
                 const auto& k = (*keys)[i];
                 const Key key = k.is_string() ? keyFromName(k.get<std::string>()) : Key::Unknown;
                 if (key == Key::Unknown) {
-                    log::error(where + "/" + side + "/" + std::to_string(i) + ": unknown key " + k.dump());
+                    log::error(where + "/" + side + "/" + std::to_string(i) + ": unknown key " + files::excerpt(k));
                     ok = false;
                     continue;
                 }
@@ -84,10 +85,10 @@ void Input::readBindings() {
             }
         }
         if (auto pad = entry.find("pad"); pad != entry.end()) {
-            if (pad->is_number_integer() && pad->get<int>() >= 0 && pad->get<int>() < kPads) {
-                b.pad = pad->get<int>();
+            if (long long slot = 0; files::wholeNumber(*pad, 0, kPads - 1, slot)) {
+                b.pad = static_cast<int>(slot);
             } else {
-                log::error(where + "/pad: expected a gamepad slot 0 or 1, got " + pad->dump());
+                log::error(where + "/pad: expected a gamepad slot 0 or 1, got " + files::excerpt(*pad));
                 ok = false;
             }
         }
@@ -95,7 +96,7 @@ void Input::readBindings() {
             if (*axis == "x" || *axis == "y") {
                 b.padAxis = *axis == "x" ? 0 : 1;
             } else {
-                log::error(where + "/padAxis: expected \"x\" or \"y\", got " + axis->dump());
+                log::error(where + "/padAxis: expected \"x\" or \"y\", got " + files::excerpt(*axis));
                 ok = false;
             }
         }

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_file.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/physics/engine.h"
 #include "platform/data/codec.h"
 #include "platform/data/loader.h"
 #include "platform/physics/b2_glue.h"
@@ -58,8 +61,36 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();  // "not finite"
 
 }  // namespace
 
+void preparePhysicsEngine() {
+    // Box2D fills its table of contact kinds lazily, in the first
+    // b2Contact::Create of the process, through an unguarded flag: two worlds
+    // on two threads making their first contacts at once race on it. One
+    // contact made and destroyed here, once, before any world steps, fills it.
+    //
+    // Box2D also counts its distance and time-of-impact calls in plain
+    // globals (b2_gjkCalls, b2_toiCalls, b2_toiMaxTime, ...). Every world's
+    // step writes them, so threads race on them too; that race is harmless:
+    // the counters are statistics that nothing in the engine or the game
+    // reads, and each is a lone int or float, so a lost update changes no
+    // other memory. The ThreadSanitizer build names them in its
+    // suppressions (cmake/tsan.supp) and nothing else.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        b2World w(b2Vec2(0, 0));
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        b2CircleShape circle;
+        circle.m_radius = 1;
+        for (int i = 0; i < 2; ++i) w.CreateBody(&def)->CreateFixture(&circle, 1.0f);
+        w.Step(1.0f / 60, 1, 1);  // the overlapping pair becomes a contact
+        // ~b2World destroys it again (b2Contact::Destroy).
+    });
+}
+
 Physics::Physics(World& world)
-    : Service(world), world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))), listener_(std::make_unique<Listener>(*this)) {
+    : Service(world),
+      world_((preparePhysicsEngine(), std::make_unique<b2World>(b2Vec2(0, -9.81f)))),
+      listener_(std::make_unique<Listener>(*this)) {
     std::fill(std::begin(matrix_), std::end(matrix_), kAllLayers);
     world_->SetContactListener(listener_.get());
     world_->SetContactFilter(listener_.get());
@@ -107,14 +138,13 @@ void Physics::loadSettings() {
         else log::error(name + ": /collideAll: expected true or false");
     }
     auto layerOf = [&](const nlohmann::json& v, const std::string& where) -> int {
-        if (v.is_number_integer()) {
-            int n = v.get<int>();
-            if (n >= 0 && n < 32) return n;
+        if (long long n = 0; files::wholeNumber(v, 0, 31, n)) {
+            return static_cast<int>(n);
         } else if (v.is_string()) {
             int n = world().layers().nameToLayer(v.get<std::string>());
             if (n >= 0) return n;
         }
-        log::error(name + ": " + where + ": unknown layer " + v.dump());
+        log::error(name + ": " + where + ": unknown layer " + files::excerpt(v));
         return -1;
     };
     for (const char* key : {"ignore", "collide"}) {

@@ -1,5 +1,6 @@
 #include "platform/prefs/prefs.h"
 
+#include "platform/core/json_file.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 
@@ -216,28 +217,6 @@ ValueMap decode(const json& root) {
     return values;
 }
 
-// Reads the whole file. Returns false with errno set when it cannot be read.
-bool readFile(const fs::path& path, std::string& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n > 0) {
-            out.append(buf, static_cast<std::size_t>(n));
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            const int err = errno;
-            ::close(fd);
-            errno = err;
-            return false;
-        }
-    }
-    ::close(fd);
-    return true;
-}
-
 bool writeAll(int fd, std::string_view data) {
     while (!data.empty()) {
         const ssize_t n = ::write(fd, data.data(), data.size());
@@ -294,23 +273,38 @@ Prefs::~Prefs() {
     }
 }
 
+// A file that cannot be parsed is kept aside as "<file>.corrupt" and the store
+// starts empty. A file that is there but cannot be read at all (no
+// permission, an I/O error, not a regular file: a folder, a named pipe) is
+// never replaced: the store starts empty and read-only, and says so in one
+// error line. So does an unparseable file that cannot be moved aside.
 void Prefs::load() {
     // A temporary file is only ever the unfinished half of a save that did not
     // reach its rename, so the real file holds the last complete state.
     std::error_code ec;
     if (!readOnly()) fs::remove(tmpPath(file_), ec);
 
-    std::string text;
-    if (!readFile(file_, text)) {
-        const int err = errno;
-        // No file (or no folder yet) is an empty store; the folder is made on save.
-        if (err != ENOENT && err != ENOTDIR) log::error("prefs: cannot read " + file_.string() + ": " + errnoText(err) + "; starting empty");
+    std::string text, why;
+    const files::ReadStatus status = files::readText(file_, text, why);
+    // No file (or no folder yet) is an empty store; the folder is made on save.
+    if (status == files::ReadStatus::Missing) return;
+    if (status == files::ReadStatus::NotAFile || status == files::ReadStatus::Failed) {
+        // The file is there but out of reach (no permission, an I/O error, a
+        // pipe or a folder in its place): it may well hold the player's coins
+        // and unlocks, so the store opens read-only and nothing is written
+        // over it in this run.
+        log::error("prefs: cannot read " + file_.string() + ": " + why +
+                   (readOnly() ? "; starting empty" : "; starting empty and read-only (nothing is saved over it)"));
+        access_ = Access::ReadOnly;
         return;
     }
 
     std::string reason;
     try {
-        values_ = decode(json::parse(text));
+        if (status == files::ReadStatus::TooLarge) throw std::runtime_error(why);
+        json root;
+        if (!files::parseJson(text, root, reason)) throw std::runtime_error(reason);
+        values_ = decode(root);
         return;
     } catch (const std::exception& e) {
         reason = e.what();
@@ -332,8 +326,10 @@ void Prefs::load() {
                    ", starting empty");
         persistFolder();
     } else {
+        // Saving now would destroy the only copy: leave it where it is.
         log::error("prefs: " + file_.string() + " is unreadable (" + reason + ") and could not be moved aside (" +
-                   errnoText(err) + "); starting empty");
+                   errnoText(err) + "); starting empty and read-only (nothing is saved over it)");
+        access_ = Access::ReadOnly;
     }
 }
 
@@ -391,6 +387,15 @@ bool Prefs::save() {
 }
 
 std::filesystem::path Prefs::defaultDir() {
+#ifndef __EMSCRIPTEN__
+    // The XDG rules ignore an empty or relative XDG_DATA_HOME; SDL would put
+    // the store under "/" (or the working folder). Use the default folder
+    // SDL picks when the variable is unset.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] != '/') {
+        const char* home = std::getenv("HOME");
+        if (home != nullptr && home[0] == '/') return fs::path(home) / ".local" / "share" / "Vorlix" / "vorlix";
+    }
+#endif
     if (char* pref = SDL_GetPrefPath("Vorlix", "vorlix")) {
         std::string s(pref);
         SDL_free(pref);
