@@ -7,7 +7,17 @@
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
+#ifdef __EMSCRIPTEN__
+    // In the browser the options are the page's URL parameters, which links
+    // may carry for their own sake: those the program does not know are
+    // left out with a warning on the console.
+    std::vector<std::string> ignored;
+    auto options = app::parseOptions(args, error, &ignored);
+    for (const std::string& option : ignored)
+        std::fprintf(stderr, "warning: vorlix: ignored the page parameter %s (not an option)\n", option.c_str());
+#else
     auto options = app::parseOptions(args, error);
+#endif
     if (!options) {
         std::fprintf(stderr, "vorlix: %s\n%s", error.c_str(), app::usage());
         return 2;

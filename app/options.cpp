@@ -62,7 +62,8 @@ bool parseInRange(const std::string& s, T lo, T hi, T& out) {
 }
 }  // namespace
 
-std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error,
+                                    std::vector<std::string>* ignored) {
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -136,6 +137,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(v)) return std::nullopt;
             if (!parseInRange(v, 1, kMaxJobs, o.jobs))
                 return error = "--jobs takes a whole number from 1 to " + std::to_string(kMaxJobs), std::nullopt;
+        } else if (ignored) {
+            std::string skipped = a;
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) skipped += " " + args[++i];
+            ignored->push_back(std::move(skipped));
         } else {
             error = "unknown option " + a;
             return std::nullopt;

@@ -57,8 +57,13 @@ struct Options {
 // options (app/replay.cpp); false with `error` set on a bad combination.
 bool checkRecordOptions(const Options& o, const std::vector<std::string>& args, std::string& error);
 
-// Parses argv; on a bad option returns nullopt and sets `error`.
-std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+// Parses argv; on a bad option returns nullopt and sets `error`. With
+// `ignored`, an unknown option (and its value: the next argument, unless
+// that is an option) is not an error but added there, as one text: the
+// browser page passes every URL parameter on, and a link's own parameters
+// ("?utm_source=share") must not stop the game.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error,
+                                    std::vector<std::string>* ignored = nullptr);
 const char* usage();
 
 }  // namespace app

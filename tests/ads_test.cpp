@@ -1,7 +1,8 @@
 // Ads: the controller's flows against the simulated network on the virtual
 // clock (menu banner, the interstitial after a level, rewarded videos that
 // pay coins, late and repeated callbacks, the retry timers), and the default
-// "none" network, which shows nothing and runs no timer.
+// "none" network, which shows nothing and runs no timer; the endless
+// match's revive for a video.
 //
 // The menu tests play the shipped Start scene and press its buttons; the
 // timer tests use a bare world with just the controller.
@@ -15,9 +16,11 @@
 
 #include "ads/AdController.h"
 #include "ads/MoreCoins.h"
+#include "fighter/HealthScript.h"
 #include "menu/Confirmation.h"
 #include "platform/ads/ads.h"
 #include "platform/ads/sim_network.h"
+#include "state/BadLogic.h"
 #include "state/CurrencyManager.h"
 #include "state/ShowCoins.h"
 #include "support/menu_world.h"
@@ -485,4 +488,42 @@ TEST(Ads, SimSettingsFile) {
     EXPECT_FLOAT_EQ(d.loadSeconds[0], def.loadSeconds[0]);
     EXPECT_FLOAT_EQ(d.failureRate, def.failureRate);
     EXPECT_FLOAT_EQ(d.videoSeconds, def.videoSeconds);
+}
+
+// The endless match's revive: offered on its end panel while videos are on;
+// the watched video brings the player back into the fight (the back key then
+// pauses). Without ads there is no offer.
+TEST(Ads, EndlessReviveForAVideo) {
+    for (const bool useSim : {true, false}) {
+        SCOPED_TRACE(useSim ? "sim" : "none");
+        AdsMenu a(simSettings(), useSim);
+        a.m.click("MenuCanvas/Home/Endless");
+        a.m.seconds(1);
+        ASSERT_EQ(a.w().activeSceneName(), "Endless");
+        a.m.seconds(5);
+        ASSERT_EQ(a.state(), GameState::game_play);
+        auto* player = a.w().findWithTag("Player")->getComponent<HealthScript>();
+        player->changeHealth(player->health);
+        a.m.seconds(5.5);
+        ASSERT_EQ(a.state(), GameState::game_over);
+        if (!useSim) {
+            EXPECT_FALSE(a.m.shown("Revive/Offer"));
+            continue;
+        }
+        ASSERT_TRUE(a.m.shown("Revive/Offer"));
+        a.m.click("Revive/Offer");
+        ASSERT_NE(a.sim->fullScreen(), 0u);
+        EXPECT_EQ(a.state(), GameState::game_over) << "nothing before the video ends";
+        a.sim->watchToEnd();
+        a.m.frames(2);
+        EXPECT_EQ(a.state(), GameState::game_play);
+        EXPECT_FALSE(a.m.shown("Match/GUI/Panels/EndPanel"));
+        EXPECT_FALSE(a.m.shown("Revive/Offer"));
+        EXPECT_FALSE(BadLogic::of(a.w()).lose);
+        a.m.seconds(7.5);
+        EXPECT_FALSE(player->deathed);
+        EXPECT_TRUE(a.m.shown("Match/GUI/HUD/Pause"));
+        a.m.back();
+        EXPECT_EQ(a.state(), GameState::game_paused);
+    }
 }

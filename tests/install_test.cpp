@@ -132,3 +132,73 @@ TEST(Help, ReadmeListsExactlyTheOptionsOfHelp) {
 }
 
 }  // namespace
+
+// scripts/install-deps while another apt holds the package locks: a fake
+// apt-get (first on PATH, with a dpkg-query that finds nothing installed and
+// an id of root) reports the lists lock held for the first `busy` updates and
+// the dpkg lock held for an install that would not wait for it.
+TEST(InstallDeps, WaitsForAnotherAptsLocks) {
+    struct Case {
+        const char* name;
+        int busy;  // updates refused for the lock
+        bool succeeds;
+    };
+    const Case cases[] = {{"lock free", 0, true}, {"lock released after two tries", 2, true},
+                          {"lock held past the timeout", 100, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vxtest::ScratchDir dir("install-deps");
+        const fs::path bin = dir.path / "bin";
+        const fs::path log = dir.path / "apt.log";
+        const std::string lockHeld = "echo 'E: Could not get lock /var/lib/apt/lists/lock. It is held by process 7 (apt-get)' >&2; exit 100";
+        dir.write("bin/dpkg-query", "#!/bin/sh\nexit 1\n");
+        dir.write("bin/id", "#!/bin/sh\necho 0\n");
+        dir.write("bin/sleep", "#!/bin/sh\nexit 0\n");
+        dir.write("bin/apt-get",
+                  "#!/bin/bash\necho \"$*\" >> '" + log.string() + "'\n"
+                  "case \" $* \" in\n"
+                  "  *' update '*) n=$(grep -c ' update ' '" + log.string() + "')\n"
+                  "    [ \"$n\" -gt " + std::to_string(c.busy) + " ] || { " + lockHeld + "; } ;;\n"
+                  "  *' install '*) [[ \"$*\" == *DPkg::Lock::Timeout=* ]] || { " + lockHeld + "; } ;;\n"
+                  "esac\nexit 0\n");
+        for (const char* tool : {"dpkg-query", "id", "sleep", "apt-get"})
+            fs::permissions(bin / tool, fs::perms::owner_all, fs::perm_options::add);
+        const std::string command = "PATH='" + bin.string() + ":/usr/bin:/bin' VORLIX_APT_LOCK_TIMEOUT=20 '" +
+                                    std::string(VORLIX_TEST_DIR) + "/../scripts/install-deps' >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(status == 0, c.succeeds) << status;
+        std::ifstream in(log);
+        std::stringstream calls;
+        calls << in.rdbuf();
+        const std::string text = calls.str();
+        const auto count = [&](const std::string& what) {
+            std::size_t n = 0;
+            for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+            return n;
+        };
+        // Timeout 20 s in 5 s steps: the first try and four more.
+        EXPECT_EQ(count(" update "), c.succeeds ? static_cast<std::size_t>(c.busy + 1) : 5u);
+        EXPECT_EQ(count(" install "), c.succeeds ? 1u : 0u);
+    }
+}
+
+// The browser page passes its URL parameters as options: those the program
+// does not know are set aside (with their value) instead of stopping it;
+// the desktop still refuses them.
+TEST(Options, UnknownPageParametersAreSetAsideNotFatal) {
+    const std::vector<std::string> args = {"--assets",   "/assets", "--utm_source", "share",   "--scene",
+                                           "Classic_1", "--fbclid",  "--autoplay",  "--seconds", "30"};
+    std::string error;
+    EXPECT_FALSE(app::parseOptions(args, error));
+    EXPECT_EQ(error, "unknown option --utm_source");
+    std::vector<std::string> ignored;
+    const auto o = app::parseOptions(args, error, &ignored);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(ignored, (std::vector<std::string>{"--utm_source share", "--fbclid"}));
+    EXPECT_EQ(o->scene, "Classic_1");
+    EXPECT_TRUE(o->autoplay);
+    EXPECT_DOUBLE_EQ(o->seconds.value_or(0), 30.0);
+    // A known option's bad value is still an error.
+    EXPECT_FALSE(app::parseOptions({"--seconds", "soon", "--x", "1"}, error, &ignored));
+    EXPECT_EQ(error.rfind("--seconds takes a number of seconds", 0), 0u) << error;
+}

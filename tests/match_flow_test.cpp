@@ -7,11 +7,13 @@
 
 #include <string>
 
+#include "ads/MoreCoins.h"
 #include "fighter/HealthScript.h"
 #include "fighter/MovementScript.h"
 #include "match/EndGameScript.h"
 #include "match/FadeScript.h"
 #include "match/GUIManager.h"
+#include "match/CountdownReadyEffect.h"
 #include "match/GUIScreenSpace.h"
 #include "menu/StartManager.h"
 #include "menu/TutorialManager.h"
@@ -24,6 +26,8 @@
 #include "state/CurrencyManager.h"
 #include "state/LevelStart.h"
 #include "state/RAMMode.h"
+#include "state/ShowCoins.h"
+#include "support/menu_world.h"
 #include "support/scratch.h"
 
 namespace {
@@ -268,4 +272,129 @@ TEST(Flow, PauseHoldsTheKnockBackLock) {
     l.gui().click_UnPause();
     l.seconds(3 * player->timeLockControl + 0.5);
     EXPECT_FALSE(player->isAdded) << "still locked after the pause";
+}
+
+namespace {
+
+// The store as a new process would read it from disk.
+int onDisk(const std::filesystem::path& dir, const char* key) {
+    vx::Prefs disk(dir, vx::Prefs::Access::ReadOnly);
+    return disk.getInt(key);
+}
+
+std::string winTitle(vx::World& w) {
+    GUIScreenSpace* hud = GUIScreenSpace::Instance(w);
+    CountdownReadyEffect* title = hud ? hud->panelWin_Lose.get() : nullptr;
+    return title && title->txtNumber ? title->txtNumber->text : "<no title>";
+}
+
+}  // namespace
+
+// Closing the game on the victory panel keeps the next level open: the win
+// itself stores it (on disk), not only the next or level-list buttons.
+TEST(Flow, AWinStoresTheNextLevelAtOnce) {
+    struct Case {
+        int storedNext, after;
+    };
+    for (const Case c : {Case{0, 4}, Case{4, 4}, Case{2, 2}}) {
+        SCOPED_TRACE(c.storedNext);
+        Level l("Classic_3");
+        l.prefs().setInt("Classic4", c.storedNext);
+        l.startFight();
+        l.killEnemies();
+        l.seconds(5.5);
+        ASSERT_EQ(l.state(), GameState::game_completed);
+        EXPECT_EQ(onDisk(l.dir.path, "Classic4"), c.after);
+    }
+}
+
+// An arena is a mode of its own name, not a story mode: its win unlocks no
+// story mode, pays no mode bonus and its title is a plain win.
+TEST(Flow, ArenaWinsStoreNoStoryKeyAndPayNoBonus) {
+    for (const char* arena : {"Duel", "Brawl", "Armory"}) {
+        SCOPED_TRACE(arena);
+        Level l(arena);
+        l.startFight();
+        l.killEnemies();
+        l.frames(1);
+        const int afterKills = CurrencyManager::coins(l.w());
+        l.seconds(5.5);
+        ASSERT_EQ(l.state(), GameState::game_completed);
+        EXPECT_EQ(winTitle(l.w()), "WIN!");
+        EXPECT_EQ(CurrencyManager::coins(l.w()), afterKills) << "no mode bonus";
+        for (const MODEINFO& m : RAMMode::of(l.w()).MODEINFOS) {
+            EXPECT_FALSE(l.prefs().hasKey(m.keyMode + "1")) << m.keyMode;
+            EXPECT_FALSE(l.prefs().hasKey(m.keyMode + "unlocked")) << m.keyMode;
+        }
+    }
+}
+
+// The endless and the versus match have no level list: their way back to the
+// levels (the end panel's button, the back key) opens the home panel.
+TEST(Flow, LevelsAfterEndlessOrVersusOpensTheHomePanel) {
+    for (const char* scene : {"Endless", "Versus"}) {
+        SCOPED_TRACE(scene);
+        Level l(scene);
+        // A returning player whose daily reward is taken.
+        l.prefs().setInt("FirstTimePlayGame", 1);
+        l.seconds(5);
+        ASSERT_EQ(l.state(), GameState::game_play);
+        l.killPlayer();
+        l.seconds(5.5);
+        ASSERT_EQ(l.state(), GameState::game_over);
+        l.back();
+        l.seconds(0.6);
+        ASSERT_EQ(l.w().activeSceneName(), "Start");
+        l.frames(2);
+        EXPECT_TRUE(l.shown("MenuCanvas/Home"));
+        EXPECT_FALSE(l.shown("MenuCanvas/Levels"));
+        EXPECT_NE(l.state(), GameState::level);
+        EXPECT_EQ(l.prefs().getInt("ToLevel"), 0);
+    }
+}
+
+// Coins a pop-up announces are on disk by then: a process killed on the
+// panel keeps them.
+TEST(Flow, PayoutsAreOnDiskWhenThePopUpShows) {
+    auto expectOnDisk = [](vx::World& w, const std::filesystem::path& dir, int paid) {
+        EXPECT_GT(paid, 0);
+        ASSERT_NE(ShowCoins::me(w), nullptr);
+        EXPECT_EQ(ShowCoins::me(w)->txtTitle->text, "+" + std::to_string(paid));
+        EXPECT_EQ(onDisk(dir, "currency"), CurrencyManager::coins(w));
+    };
+    {
+        SCOPED_TRACE("a kill");
+        Level l("Classic_2");
+        l.startFight();
+        auto* h = l.w().findWithTag("Enemy")->getComponent<HealthScript>();
+        h->changeHealth(h->health);
+        l.frames(1);
+        expectOnDisk(l.w(), l.dir.path, 10);
+    }
+    for (const char* scene : {"Classic_1", "Classic_5"}) {
+        // Classic_1 won before with three stars: 30 star coins; Classic_5 the
+        // mode's last level: the mode bonus.
+        SCOPED_TRACE(scene);
+        const bool replay = std::string(scene) == "Classic_1";
+        Level l(scene, [replay](vx::World& w) {
+            w.service<vx::PrefsService>().store().setInt("Classic1", replay ? 3 : 4);
+            RAMMode::of(w).replay = replay;
+        });
+        l.startFight();
+        l.killEnemies();
+        l.seconds(5.5);
+        ASSERT_EQ(l.state(), GameState::game_completed);
+        expectOnDisk(l.w(), l.dir.path, replay ? 30 : 50);
+    }
+    {
+        SCOPED_TRACE("a video");
+        Level l("Classic_1");
+        expectOnDisk(l.w(), l.dir.path, MoreCoins::reward(l.w()));
+    }
+    {
+        SCOPED_TRACE("the daily reward");
+        vxtest::MenuWorld m;
+        m.click("Daily/Window/Card/Days/Day1");
+        expectOnDisk(m.w(), m.dir, 50);
+    }
 }

@@ -162,17 +162,23 @@ TEST(Roster, WinTitleNamesPlayerTwoOrTheCompletedMode) {
     struct Case {
         const char* name;
         bool solo, endMode;
+        const char* mode;  // RAMMode.nameMode; the catalogue lists only "Gravity"
         std::string title;
     };
     const Case cases[] = {
-        {"story level", false, false, "WIN!"},
-        {"two players", true, false, "solo 2"},
-        {"two players on a last level", true, true, "solo 2"},
-        {"last level of the mode", false, true, "Gear\r\nCompleted!"},
+        {"story level", false, false, "Gravity", "WIN!"},
+        {"two players", true, false, "Gravity", "solo 2"},
+        {"two players on a last level", true, true, "Gravity", "solo 2"},
+        {"last level of the mode", false, true, "Gravity", "Gear\r\nCompleted!"},
+        {"an arena (a one-level mode outside the catalogue)", false, true, "Duel", "WIN!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Match m(Fixture{.enemies = 1, .solo = c.solo});
+        MODEINFO gravity;
+        gravity.keyMode = "Gravity";
+        RAMMode::CreateClould(m.world, {gravity});
+        RAMMode::of(m.world).nameMode = c.mode;
         RAMMode::of(m.world).nameUI = "Gear";
         m.gui->endMode = c.endMode;
         m.kill(0);

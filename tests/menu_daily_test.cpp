@@ -91,3 +91,48 @@ TEST(Daily, MonthRuleAndDayRuleWriteTheCalendarAsTheyCount) {
 }
 
 }  // namespace
+
+namespace {
+std::string dayButton(int d) { return "Daily/Window/Card/Days/Day" + std::to_string(d); }
+}  // namespace
+
+// The covers over the other days belong to their buttons: a tap on one must
+// neither pay that day nor clear today's claim, which would let the same day
+// pay again at the next menu load.
+TEST(Daily, OnlyTodaysDayPaysAndOnlyOnce) {
+    MenuWorld m({2026, 3, 10});  // the first run: day 1
+    const int start = CurrencyManager::coins(m.w());
+    for (int d : {6, 5, 2}) m.click(dayButton(d));
+    EXPECT_EQ(CurrencyManager::coins(m.w()), start) << "covered days pay nothing";
+    EXPECT_TRUE(m.shown("Daily/Window"));
+    m.click(dayButton(1));
+    for (int d : {6, 5}) m.click(dayButton(d));
+    EXPECT_EQ(CurrencyManager::coins(m.w()), start + 50);
+    EXPECT_EQ(m.prefs().getInt("DAY 1"), 1);
+    m.seconds(1.6);
+    m.reload({2026, 3, 10});
+    EXPECT_FALSE(m.shown("Daily/Window")) << "today is claimed";
+    EXPECT_EQ(CurrencyManager::coins(m.w()), start + 50);
+}
+
+// Put off with LATER, the window does not come back over the level list when
+// a level returns to it (where it would stand with the list's screen state).
+TEST(Daily, WindowStaysShutWhenALevelReturnsToTheLevelList) {
+    MenuWorld m({2026, 3, 10});
+    m.click("Daily/Window/Card/Later");
+    ASSERT_EQ(m.state(), GameState::home);
+    m.click("MenuCanvas/Home/Play");
+    m.click("MenuCanvas/Modes/View/Content/M0");
+    m.click("MenuCanvas/Levels/View/Content/Page1/L1");
+    m.seconds(1);
+    ASSERT_EQ(m.w().activeSceneName(), "Classic_1");
+    m.back();  // on the level's first panel: back to the level list
+    m.seconds(1.5);
+    ASSERT_EQ(m.w().activeSceneName(), "Start");
+    EXPECT_EQ(m.state(), GameState::level);
+    EXPECT_TRUE(m.shown("MenuCanvas/Levels"));
+    EXPECT_FALSE(m.shown("Daily/Window"));
+    m.back();
+    EXPECT_EQ(m.state(), GameState::mode);
+    EXPECT_FALSE(m.shown("Daily/Window"));
+}

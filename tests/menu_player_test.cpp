@@ -23,10 +23,12 @@ const std::string kL1 = "MenuCanvas/Levels/View/Content/Page1/L1";
 
 TEST(Player, FirstSessionsThroughThePointerAreKept) {
     vxtest::ScratchDir store("player");
+    // Boxing is for sale only with its first level in the build.
+    vxtest::AssetsWithBuildList assets({"Boxer_1"}, "");
     int coinsAfterLevel = 0;
     {
         vxtest::LogCapture log;
-        MenuWorld m({2026, 6, 1}, store.path);
+        MenuWorld m({2026, 6, 1}, store.path, false, {}, assets.dir.path);
         ASSERT_TRUE(m.shown("Daily/Window"));
         m.click("Daily/Window/Card/Days/Day1");
         EXPECT_EQ(CurrencyManager::coins(m.w()), 2050);
@@ -89,7 +91,7 @@ TEST(Player, FirstSessionsThroughThePointerAreKept) {
         EXPECT_TRUE(log.errors.empty()) << log.errors.front();
     }
     // The next run, the same day.
-    MenuWorld m({2026, 6, 1}, store.path);
+    MenuWorld m({2026, 6, 1}, store.path, false, {}, assets.dir.path);
     EXPECT_FALSE(m.shown("Daily/Window")) << "today's reward is taken";
     EXPECT_EQ(CurrencyManager::coins(m.w()), coinsAfterLevel - 500);
     EXPECT_EQ(m.text("MenuCanvas/Home/Continue/Info"), "Classic\n1");

@@ -4,6 +4,7 @@
 // from its button.
 #include <gtest/gtest.h>
 
+#include "fighter/HealthScript.h"
 #include "menu/ButtonLevel.h"
 #include "menu/ButtonMode.h"
 #include "menu/ContinueScript.h"
@@ -147,6 +148,38 @@ TEST(Menu, ContinueStartsTheSavedLevelOrStepsAside) {
     EXPECT_FLOAT_EQ(BadLogic::of(m.w()).speedVelocity, 1.5f);
 }
 
+// Continue selects the whole level in a fresh process: winning the mode's
+// last level reached that way unlocks the next mode (and writes no key
+// built from an empty mode key).
+TEST(Menu, ContinueIntoAModesLastLevelUnlocksTheNextMode) {
+    vxtest::ScratchDir dir("continue-last");
+    {
+        vx::Prefs p(dir.path);
+        p.setString("MODE_CONTINUE", "Classic");
+        p.setInt("LEVEL_CONTINUE", 5);
+        for (const auto& [key, value] : {std::pair<const char*, int>{"FirstTimePlayGame", 1},
+                                         {"NEVERSHOWAGAIN", 1}, {"Classic5", 4}, {"DAYLATE", 10},
+                                         {"MONTHLATE", 3}, {"DAYCOUNT", 1}, {"DAY 1", 1}})
+            p.setInt(key, value);
+        ASSERT_TRUE(p.save());
+    }
+    MenuWorld m({2026, 3, 10}, dir.path);
+    m.click("MenuCanvas/Home/Continue");
+    m.seconds(1);
+    ASSERT_EQ(m.w().activeSceneName(), "Classic_5");
+    EXPECT_EQ(RAMMode::of(m.w()).maxlevel, 5);
+    ASSERT_TRUE(m.tapBound("PanelMission.clickStart"));
+    m.seconds(4.5);
+    for (vx::GameObject* e : m.w().findAllWithTag("Enemy"))
+        if (auto* h = e->getComponent<HealthScript>(); h && !h->deathed) h->changeHealth(h->health);
+    m.seconds(5.5);
+    ASSERT_EQ(m.state(), GameState::game_completed);
+    EXPECT_EQ(m.prefs().getInt("Boxer1"), 4);
+    EXPECT_EQ(m.prefs().getInt("Boxerunlocked"), 1);
+    EXPECT_FALSE(m.prefs().hasKey("1"));
+    EXPECT_FALSE(m.prefs().hasKey("unlocked"));
+}
+
 TEST(Menu, BackToTheLevelsOpensTheModesLevelListOnce) {
     vxtest::ScratchDir dir("tolevel");
     // Today's reward is taken already: no daily window.
@@ -168,13 +201,18 @@ TEST(Menu, BackToTheLevelsOpensTheModesLevelListOnce) {
 
 // The stars of each mode button are its levels' (a state of 4 counts 0), and
 // the total is stored; a bought mode keeps its star text.
+// A mode whose first level is no scene of the build is not for sale.
 TEST(Menu, ModeStarsAndUnlockingWithEnoughAndTooFewCoins) {
     struct Case {
         int coins;
+        bool levels;  // Gravity_1 is in the build list
         bool unlocks;
     };
-    for (const Case c : {Case{3500, true}, Case{3499, false}}) {
-        SCOPED_TRACE(c.coins);
+    for (const Case c : {Case{3500, true, true}, Case{3499, true, false}, Case{3500, false, false}}) {
+        SCOPED_TRACE(std::to_string(c.coins) + (c.levels ? " coins" : " coins, no levels"));
+        vxtest::AssetsWithBuildList assets(c.levels ? std::vector<std::string>{"Gravity_1"}
+                                                    : std::vector<std::string>{},
+                                           "Gravity_");
         vxtest::ScratchDir dir("unlock");
         vxtest::seedStore(dir.path, {{"currency", c.coins},
                                      {"Classicunlocked", 1},
@@ -183,14 +221,14 @@ TEST(Menu, ModeStarsAndUnlockingWithEnoughAndTooFewCoins) {
                                      {"Classic3", 4},
                                      {"Gravity1", 3},
                                      {"Gravity2", 4}});
-        MenuWorld m({2026, 3, 10}, dir.path);
+        MenuWorld m({2026, 3, 10}, dir.path, false, {}, assets.dir.path);
         m.back();  // the daily window
         m.click("MenuCanvas/Home/Play");
         const std::string gravity = std::string(kModes) + "M7";
         EXPECT_EQ(m.text(std::string(kModes) + "M0/Stars/Value"), "5/15");
         EXPECT_EQ(m.text(gravity + "/Title"), "Gear");
         EXPECT_EQ(m.text(gravity + "/Stars/Value"), "3/24");
-        EXPECT_EQ(m.text(gravity + "/Unlock/Price"), "3500");
+        EXPECT_EQ(m.text(gravity + "/Unlock/Price"), c.levels ? "3500" : "SOON");
         EXPECT_EQ(CurrencyManager::stars(m.w()), 8);
         EXPECT_EQ(m.prefs().getInt("stars"), 8);
         auto* mode = m.w().find(gravity)->getComponent<ButtonMode>();
@@ -209,6 +247,12 @@ TEST(Menu, ModeStarsAndUnlockingWithEnoughAndTooFewCoins) {
             EXPECT_FALSE(m.prefs().dirty());
             EXPECT_TRUE(mode->bttnMode->isInteractable());
             EXPECT_FALSE(m.shown(gravity + "/Unlock"));
+        } else if (!c.levels) {
+            EXPECT_EQ(m.state(), GameState::mode) << "no question, no alert";
+            EXPECT_FALSE(mode->bttnUnlock->isInteractable());
+            EXPECT_EQ(CurrencyManager::coins(m.w()), c.coins);
+            EXPECT_EQ(m.prefs().getInt("Gravityunlocked"), 0);
+            EXPECT_EQ(m.prefs().getInt("Gravity1"), 3);
         } else {
             EXPECT_EQ(m.state(), GameState::alert);
             EXPECT_TRUE(m.shown("Dialogs/Alert"));
@@ -284,3 +328,23 @@ TEST(Menu, LevelWithoutASceneShowsComingSoon) {
 }
 
 }  // namespace
+
+// Yes to the quit question ends the program, or, where the program cannot
+// end itself (a browser page, which would stand frozen under the dialog),
+// goes back to the home panel.
+TEST(Menu, QuitEndsTheProgramOrGoesHomeWhereItCannot) {
+    for (const bool canQuit : {true, false}) {
+        SCOPED_TRACE(canQuit ? "desktop" : "browser");
+        MenuWorld m({2026, 3, 10}, {}, false, [canQuit](vx::World& w) { w.service<vx::Device>().setCanQuit(canQuit); });
+        m.back();  // the daily window
+        m.click("MenuCanvas/Home/Quit");
+        ASSERT_EQ(m.state(), GameState::on_exit);
+        ASSERT_TRUE(m.tapBound("StartManager.click_Yes_Exit"));
+        EXPECT_EQ(m.w().service<vx::Device>().quitRequested(), canQuit);
+        if (!canQuit) {
+            EXPECT_EQ(m.state(), GameState::home);
+            EXPECT_FALSE(m.shown("OverlayCanvas/Exit"));
+            EXPECT_TRUE(m.shown("MenuCanvas/Home"));
+        }
+    }
+}

@@ -144,6 +144,22 @@ TEST_F(Ui, TextIsRasterisedAgainOnlyWhenItsLookChanges) {
     EXPECT_LT(size.y, 35);
 }
 
+// A text broken into lines by its own line breaks (the continue button's
+// "Classic\n1") is as wide as its widest line: a wider picture can exceed
+// the largest texture and then is not drawn at all.
+TEST_F(Ui, LinesBrokenByTheTextAreAsWideAsTheWidestLine) {
+    ASSERT_TRUE(w.service<vx::RenderService>().openOffscreen(320, 180));
+    load(R"({"name":"one","components":[{"type":"RectTransform","sizeDelta":[400,80]},
+              {"type":"Text","text":"Classic","fontSize":40}]},
+            {"name":"two","components":[{"type":"RectTransform","sizeDelta":[400,80]},
+              {"type":"Text","text":"Classic\n1","fontSize":40}]})");
+    const Vec2 one = get<vx::Text>("Canvas/one")->preferredSize();
+    const Vec2 two = get<vx::Text>("Canvas/two")->preferredSize();
+    EXPECT_GT(one.x, 60);
+    EXPECT_NEAR(two.x, one.x, 4);
+    EXPECT_GT(two.y, 1.6f * one.y);
+}
+
 TEST_F(Ui, ClickFiresOnceAndNeverOnADisabledButtonOrAfterSlidingOff) {
     load(button("ok", {0, 0}, {200, 100}) + "," + button("off", {400, 0}, {200, 100}, R"(,"interactable":false)"));
     int ok = 0, off = 0;

@@ -29,7 +29,7 @@ void MoreCoins::requestVideo(vx::World& world) {
 
 int MoreCoins::reward(vx::World& world) {
     const int amount = 10 * world.random().range(5, 11);
-    CurrencyManager::AddCoins(world, amount);
+    CurrencyManager::PayCoins(world, amount);
     if (ShowCoins* pop = ShowCoins::me(world)) pop->SetTextCoin("+" + std::to_string(amount), true);
     return amount;
 }

@@ -64,7 +64,7 @@ void EnemiesManager::removeEnemy_(vx::Vec3) {
         }
     }
     if (coinTemp <= kMaxReward - kRewardStep) coinTemp += kRewardStep;
-    CurrencyManager::AddCoins(world(), coinTemp);
+    CurrencyManager::PayCoins(world(), coinTemp);
     if (ShowCoins* pop = ShowCoins::me(world())) pop->SetTextCoin("+" + std::to_string(coinTemp), true);
 }
 
@@ -73,7 +73,7 @@ vx::Task EnemiesManager::delayOnWin() {
         if (vx::GameObject* b = hud->btnPause.get()) b->setActive(false);
         GUIManager* gui = GUIManager::Instance(world());
         if (modeSolo) hud->setTextSoloMode(kSoloWinner);
-        else if (gui && gui->endMode) hud->setTextOnWin_Lose(RAMMode::of(world()).nameUI + kCompleted);
+        else if (gui && gui->endMode && RAMMode::isStoryMode(world(), RAMMode::of(world()).nameMode)) hud->setTextOnWin_Lose(RAMMode::of(world()).nameUI + kCompleted);
         else hud->setTextOnWin();
     }
     co_await vx::waitRealSeconds(kWinTitleSeconds);

@@ -19,15 +19,19 @@
 // The end. OnCompleted (the roster's win, 5 s after the last kill) and
 // OnLose (5 s after the player's death) stop the music, freeze the match and
 // show the end panel; missions and stars are settled by the mission manager
-// (on a loss only for a level never won). The last level of a mode also
-// unlocks the next mode and pays 50 coins.
+// (on a loss only for a level never won). A win in a story mode (a mode of
+// the catalogue) stores its progress at once: the next level becomes
+// playable (state 4 where it was 0), and the last level of a mode unlocks the
+// next mode (when there is one) and pays 50 coins. A win in an arena stores
+// no story key and pays no bonus.
 //
 // The choices. click_Restart reloads the scene and skips the panel once
 // (RAMMode.replayLevel); click_NextLevel loads the next level, or the next
 // mode's first level on the last one (by Congratulation's story number);
 // click_ToLevels goes back to the menu's level list ("ToLevel" = 1), making
 // the next level playable after a win; ToMainMenu goes to the menu;
-// revivePlayer brings the player back (refused while a revive runs).
+// revivePlayer brings the player back (refused while a revive runs), with the
+// screen state game_play and the HUD's pause button shown again.
 //
 // Back key (every frame, in the states it owns, one action per press:
 // StartManager::takeBackKey): the congratulation screen first; then by screen
@@ -135,6 +139,8 @@ public:
 private:
     // Moves the controller to the camera's x and y (before a panel shows).
     void moveToCamera();
+    // The progress a win stores beyond the missions (see above).
+    void storeWin(vx::World& world);
     // The slow-motion controller's normal time scale (1 without one).
     float normalTimeScale();
     void showPlayGroup(bool show);

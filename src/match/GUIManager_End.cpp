@@ -65,17 +65,36 @@ void GUIManager::OnCompleted() {
             e->onWin();
         }
         if (MissionManager* m = MissionManager::Instance(w)) m->_setAllMisssion(true, mode.nameMode, mode.nameLevel);
-        if (endMode) {
-            vx::Prefs& store = prefs(w);
-            store.setInt(keys::pref::level(mode.keyModeNext, 1), keys::levelstate::Unlocked);
-            store.setInt(keys::pref::unlocked(mode.keyModeNext), 1);
-            store.save();
-            CurrencyManager::AddCoins(w, kModeReward);
-            if (ShowCoins* pop = ShowCoins::me(w)) pop->SetTextCoin("+" + std::to_string(kModeReward), true);
-        }
+        storeWin(w);
     }
     if (SlowMotionScript* s = SlowMotionScript::Instance(w)) s->SetCamNormal();
     w.time().setTimeScale(0);
+}
+
+void GUIManager::storeWin(vx::World& w) {
+    // Only a story mode has progress to store: an arena (a mode of its own
+    // name outside the catalogue) unlocks nothing and pays no mode bonus.
+    const RAMMode& mode = RAMMode::of(w);
+    if (!RAMMode::isStoryMode(w, mode.nameMode)) return;
+    vx::Prefs& store = prefs(w);
+    if (!endMode) {
+        // The next level opens at the win, not only by the level-list or next
+        // buttons: closing the game on the victory panel keeps it open.
+        const std::string next = keys::pref::level(mode.nameMode, gui_manager::levelNumber(mode.nameLevel) + 1);
+        if (store.getInt(next, keys::levelstate::Locked) == keys::levelstate::Locked) {
+            store.setInt(next, keys::levelstate::Unlocked);
+            store.save();
+        }
+        return;
+    }
+    // The last mode of the catalogue has no next mode to unlock.
+    if (!mode.keyModeNext.empty()) {
+        store.setInt(keys::pref::level(mode.keyModeNext, 1), keys::levelstate::Unlocked);
+        store.setInt(keys::pref::unlocked(mode.keyModeNext), 1);
+        store.save();
+    }
+    CurrencyManager::PayCoins(w, kModeReward);
+    if (ShowCoins* pop = ShowCoins::me(w)) pop->SetTextCoin("+" + std::to_string(kModeReward), true);
 }
 
 void GUIManager::OnLose() {
@@ -149,6 +168,11 @@ void GUIManager::revivePlayer() {
     logic.pause = false;
     if (MusicManager* m = MusicManager::Instance(w)) m->playClipBG();
     w.time().setTimeScale(normalTimeScale());
+    // The fight is on again: the back key pauses it (in game_over it would
+    // leave the match) and the pause button that the death hid comes back.
+    // The joystick returns when the fighter stands again (HealthScript).
+    screen::state(w) = GameState::game_play;
+    if (GUIScreenSpace* hud = GUIScreenSpace::Instance(w)) setActive(hud->btnPause, true);
     if (player) player->revivePlayer();
 }
 

@@ -132,7 +132,7 @@ void MissionManager::checkMissionCompleted(bool win) {
 
     if (RAMMode::of(world()).replay) {
         const int coins = kCoinsPerStar * stars;
-        CurrencyManager::AddCoins(world(), coins);
+        CurrencyManager::PayCoins(world(), coins);
         if (ShowCoins* pop = ShowCoins::me(world())) pop->SetTextCoin("+" + std::to_string(coins), true);
     }
 }

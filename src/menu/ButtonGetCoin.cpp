@@ -21,6 +21,12 @@ void ButtonGetCoin::_Start(const std::string& nameDay, int _coin) {
 
 void ButtonGetCoin::_blockButton(bool state) {
     if (vx::GameObject* b = block.get()) b->setActive(state);
+    if (vx::Button* b = btn.get()) b->interactable = !state;
+}
+
+bool ButtonGetCoin::covered() const {
+    const vx::GameObject* b = block.get();
+    return b && b->activeSelf();
 }
 
 bool ButtonGetCoin::check__() {
@@ -29,7 +35,9 @@ bool ButtonGetCoin::check__() {
 }
 
 void ButtonGetCoin::onClickBtn() {
-    if (coinGeted) return;
+    // The cover is a child of the button, so a tap on it reaches the button:
+    // a covered day (not today's) pays nothing.
+    if (coinGeted || covered()) return;
     vx::World& w = world();
     coinGeted = true;
     vx::Prefs& store = w.service<vx::PrefsService>().store();
@@ -38,7 +46,7 @@ void ButtonGetCoin::onClickBtn() {
     if (DailyManager* daily = DailyManager::Instance(w)) daily->resetAlldayly(day);
     int amount = 0;
     std::from_chars(coin.data(), coin.data() + coin.size(), amount);
-    CurrencyManager::AddCoins(w, amount);
+    CurrencyManager::PayCoins(w, amount);
     if (ShowCoins* pop = ShowCoins::me(w)) pop->SetTextCoin("+" + coin, true);
     _blockButton(true);
     startTask(closeLater());

@@ -33,6 +33,13 @@ void ButtonMode::_SETUP(const MODEINFO& TEMP) {
     if (vx::Text* t = info.get()) t->text = std::to_string(stars) + "/" + std::to_string(maxLevel * 3);
     unlocked = prefs(world()).getInt(keys::pref::unlocked(key)) == 1;
     SetStatus(unlocked);
+    // A mode whose first level is no scene of the build cannot be bought yet:
+    // the unlock button says so and takes no coins.
+    playable = world().buildIndexOf(keys::scene::level(key, 1)) >= 0;
+    if (!playable) {
+        if (vx::Text* t = txtPriceUnlock.get()) t->text = std::string(kNotYet);
+        if (vx::Button* b = bttnUnlock.get()) b->interactable = false;
+    }
     if (vx::Text* t = txtTitle.get()) t->text = nameUI;
 }
 
@@ -55,7 +62,7 @@ void ButtonMode::SetStatus(bool statusUnlock) {
 bool ButtonMode::checkUnlocked() { return priceUnlock <= CurrencyManager::coins(world()); }
 
 void ButtonMode::onClick_bttnUnlock() {
-    if (unlocked) return;
+    if (unlocked || !playable) return;
     Confirmation* dialog = Confirmation::me(world());
     if (!checkUnlocked()) {
         if (dialog) dialog->Alert();

@@ -12,7 +12,9 @@
 // story?"; yes takes the coins, writes "<mode>unlocked" = 1 and "<mode>1" = 4,
 // flushes the store and turns the button on (title in colors[0]). With too
 // few coins the not-enough-coins alert shows and nothing is written. The star
-// text is left as it was.
+// text is left as it was. A mode whose level 1 is no scene of the build list
+// is not for sale: its unlock button reads kNotYet, is not interactable and
+// a click on it does nothing.
 //
 // Opening (OnClickButton, bound in the scene; the button is not interactable
 // while locked): RAMMode.maxlevel, the level list filled for this mode, and
@@ -20,6 +22,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -50,6 +53,9 @@ public:
     // colors[0]: the title colour once the mode is bought.
     std::vector<vx::Color> colors;
     bool unlocked = false;
+    // Its level 1 is a scene of the build list (set by _SETUP).
+    bool playable = true;
+    static constexpr std::string_view kNotYet = "SOON";
     vx::Ref<vx::Text> txtTitle;
     vx::Ref<vx::Image> imageMap;
     int maxLevel = 0;

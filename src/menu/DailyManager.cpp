@@ -53,7 +53,11 @@ void DailyManager::onStart() {
     store.setInt(keys::pref::MonthLate, monthLate);
     store.save();
     setStateButton();
-    const bool open = checkGetAll();
+    // Coming back from a level onto the level list is not the moment for the
+    // window: it would stand over the list with the screen state of the list
+    // (the back key going to the mode list under it). It opens again on the
+    // next menu load on the home panel.
+    const bool open = checkGetAll() && !(menu && menu->loadLevel);
     if (vx::GameObject* win = winDaily.get()) win->setActive(open);
     if (open) StartManager::gameState(w) = GameState::daily_reward;
 }

@@ -15,7 +15,8 @@
 // 31 December.) Advancing: past 6 back to 1, whether or not the previous day
 // was claimed. The calendar is written back and flushed; only today's button
 // is uncovered, and the window opens (state daily_reward) exactly when
-// today's button is not claimed.
+// today's button is not claimed and the menu opens on its home panel (not
+// on the level list after a level).
 #pragma once
 
 #include <string>

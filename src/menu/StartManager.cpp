@@ -16,6 +16,7 @@
 #include "platform/ui/ui_event.h"
 #include "state/BadLogic.h"
 #include "state/CurrencyManager.h"
+#include "state/LevelStart.h"
 #include "state/RAMMode.h"
 #include "state/SelectModeManager.h"
 #include "state/keys.h"
@@ -36,6 +37,14 @@ vx::Prefs& prefs(vx::World& world) { return world.service<vx::PrefsService>().st
 
 void show(const vx::Ref<vx::GameObject>& panel, bool visible) {
     if (vx::GameObject* o = panel.get()) o->setActive(visible);
+}
+
+// The catalogue lists `mode` (the menu's own, or the one registered by an
+// earlier visit): it has a level list to return to.
+bool hasLevelList(vx::World& world, const std::string& mode) {
+    if (RAMMode::isStoryMode(world, mode)) return true;
+    const SelectModeManager* modes = SelectModeManager::Instance(world);
+    return modes && !modes->GetInfoMode(mode).keyMode.empty();
 }
 
 void swoop(vx::World& world, int index) {
@@ -77,7 +86,9 @@ void StartManager::onCreate() {
     gameState(w) = GameState::home;
     setInstance(w, this);
     w.time().setTimeScale(1);
-    loadLevel = store.getInt(keys::pref::ToLevel) == 1;
+    // Back from a match that has no level list (the endless and the versus
+    // match, an arena) the menu opens on the home panel, where they start.
+    loadLevel = store.getInt(keys::pref::ToLevel) == 1 && hasLevelList(w, RAMMode::of(w).nameMode);
     firstTimePlayGame = store.getInt(keys::pref::FirstTimePlayGame) != 1;
     if (firstTimePlayGame) writeFirstRunDefaults(w);
 }
@@ -93,6 +104,10 @@ void StartManager::onStart() {
     show(GUIComingSoon, false);
     show(GUIExit, false);
     show(GUIOptions, false);
+    if (prefs(w).getInt(keys::pref::ToLevel) != 0) {
+        prefs(w).setInt(keys::pref::ToLevel, 0);
+        prefs(w).save();
+    }
     if (loadLevel) {
         // Shown again below once filled, so that what reads the list when
         // it is shown (the paging of its pages) sees this mode's levels.
@@ -101,8 +116,6 @@ void StartManager::onStart() {
             if (SelectModeManager* modes = SelectModeManager::Instance(w))
                 levels->_setInfo(modes->GetInfoMode(RAMMode::of(w).nameMode));
         activeLevelManager();
-        prefs(w).setInt(keys::pref::ToLevel, 0);
-        prefs(w).save();
     } else {
         show(GUIStart, true);
         show(GUISelectMode, false);
@@ -162,7 +175,12 @@ void StartManager::click_Exit() {
     gameState(world()) = GameState::on_exit;
 }
 
-void StartManager::click_Yes_Exit() { world().service<vx::Device>().quit(); }
+void StartManager::click_Yes_Exit() {
+    vx::Device& device = world().service<vx::Device>();
+    // Where the program cannot end itself (a browser page), yes leads home.
+    if (device.canQuit()) device.quit();
+    else click_No_Exit();
+}
 
 void StartManager::click_No_Exit() {
     show(GUIExit, false);
@@ -213,8 +231,13 @@ void StartManager::loadlevelDelay() {
     ContinueScript* cont = ContinueScript::me(w);
     if (!cont) return;
     RAMMode& mode = RAMMode::of(w);
-    mode.nameMode = cont->modeName;
-    mode.nameLevel = std::to_string(cont->levelName);
+    // The whole selection, as a level button makes it: the mode's level count
+    // and next mode are what the win of its last level unlocks with (a fresh
+    // process has neither yet).
+    if (!levelstart::select(w, cont->modeName, cont->levelName)) {
+        mode.nameMode = cont->modeName;
+        mode.nameLevel = std::to_string(cont->levelName);
+    }
     mode.replay = false;
     BadLogic::of(w).speedVelocity = stored::gameSpeed(w);
     w.loadScene(keys::scene::level(cont->modeName, cont->levelName));

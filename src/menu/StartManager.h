@@ -7,13 +7,18 @@
 // scene loads.
 //
 // Created (every menu load): allow_sound <- ("SOUND" is 1), state home,
-// Instance <- this, time scale 1, loadLevel <- ("ToLevel" is 1); on the first
+// Instance <- this, time scale 1, loadLevel <- ("ToLevel" is 1 and the
+// current mode is a catalogue mode: back from the endless or versus match or
+// an arena, which have no level list, the home panel opens); on the first
 // run of an installation ("FirstTimePlayGame" not 1) the defaults of the whole
 // game are written (writeFirstRunDefaults) and the store is flushed.
 // First activation: the booster shop, coming-soon, exit and options panels
 // are hidden; with loadLevel the level list of RAMMode's mode opens at once
-// ("ToLevel" back to 0), otherwise the home panel fades in over 1 s; the
-// sound switches are applied and the menu music starts.
+// (in any case "ToLevel" goes back to 0), otherwise the home panel fades in
+// over 1 s; the
+// sound switches are applied and the menu music starts. The continue button
+// (loadlevelDelay) selects its level as a level button does (the mode's
+// level count and next mode from the catalogue), but never as a replay.
 //
 // Panels: each operation below shows and hides panels, fades in (real time)
 // and plays the camera swoop (EffectFadeCamera) in the same frame, as its
@@ -85,7 +90,8 @@ public:
     // when neither list is shown.
     void click_Back_ComingSoon();
     void click_Exit();
-    // Quits the program.
+    // Quits the program; where it cannot end itself (Device::canQuit: a
+    // browser page) it goes back to the home panel as click_No_Exit does.
     void click_Yes_Exit();
     void click_No_Exit();
     void click_Options();

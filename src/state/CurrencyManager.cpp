@@ -39,6 +39,11 @@ void CurrencyManager::setCoins(vx::World& world, int value) {
 
 void CurrencyManager::AddCoins(vx::World& world, int amount) { setCoins(world, stored::addCounts(coins(world), amount)); }
 
+void CurrencyManager::PayCoins(vx::World& world, int amount) {
+    AddCoins(world, amount);
+    store(world).save();
+}
+
 void CurrencyManager::ConsumeCoins(vx::World& world, int amount) {
     setCoins(world, stored::addCounts(coins(world), -std::max(amount, 0)));
 }

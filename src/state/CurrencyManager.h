@@ -35,6 +35,10 @@ public:
     static int coins(vx::World& world);
     static void setCoins(vx::World& world, int value);
     static void AddCoins(vx::World& world, int amount);
+    // A payout the player is shown (kill and star coins, a mode's bonus, the
+    // daily reward, a video's coins): AddCoins, then the store flushed to
+    // disk, so that coins announced by the pop-up survive a killed process.
+    static void PayCoins(vx::World& world, int amount);
     // Takes `amount` coins; the balance never goes below 0.
     static void ConsumeCoins(vx::World& world, int amount);
 

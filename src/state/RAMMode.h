@@ -53,4 +53,8 @@ struct RAMMode {
     // stays as it was and is returned: the entry of the previous successful
     // lookup, or a blank entry if there was none.
     static const MODEINFO& _MODEINFO(vx::World& world, std::string_view key);
+    // The registered catalogue lists `key`: a story mode, whose progress and
+    // next mode live in the store. Arenas, the endless and the versus match
+    // are modes of their own name outside the catalogue.
+    static bool isStoryMode(vx::World& world, std::string_view key);
 };

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,36 @@ inline void seedStore(const std::filesystem::path& dir, std::initializer_list<st
     EXPECT_TRUE(p.save());
 }
 
+// The shipped assets under another build list: a scratch folder of links to
+// every asset entry but build.json, and a build list of the shipped scenes
+// with `add` added (where missing) and the scenes starting with `dropPrefix`
+// left out (the menu offers what the build list holds).
+struct AssetsWithBuildList {
+    ScratchDir dir{"assets"};
+    AssetsWithBuildList(const std::vector<std::string>& add, const std::string& dropPrefix) {
+        const std::filesystem::path shipped = VORLIX_ASSET_DIR;
+        for (const auto& entry : std::filesystem::directory_iterator(shipped))
+            if (entry.path().filename() != "build.json")
+                std::filesystem::create_symlink(entry.path(), dir.path / entry.path().filename());
+        vx::World probe([&] {
+            vx::WorldOptions o;
+            o.assetDir = shipped;
+            return o;
+        }());
+        std::string list = "{\"scenes\": [";
+        bool first = true;
+        auto put = [&](const std::string& name) {
+            list += (first ? "\"" : ", \"") + name + "\"";
+            first = false;
+        };
+        for (const std::string& name : probe.buildList())
+            if (dropPrefix.empty() || name.rfind(dropPrefix, 0) != 0) put(name);
+        for (const std::string& name : add)
+            if (probe.buildIndexOf(name) < 0 || (!dropPrefix.empty() && name.rfind(dropPrefix, 0) == 0)) put(name);
+        dir.write("build.json", list + "]}");
+    }
+};
+
 struct MenuWorld {
     std::unique_ptr<ScratchDir> own;
     std::filesystem::path dir;
@@ -44,8 +75,10 @@ struct MenuWorld {
 
     // dev: the developer-mode build setting for this world; before: runs on
     // the new world before the menu loads (services a run sets up first).
+    // assets: another asset folder (AssetsWithBuildList).
     explicit MenuWorld(vx::LocalDate today = {2026, 3, 10}, const std::filesystem::path& prefsDir = {},
-                       bool dev = false, const std::function<void(vx::World&)>& before = {}) {
+                       bool dev = false, const std::function<void(vx::World&)>& before = {},
+                       const std::filesystem::path& assets = {}) {
         if (prefsDir.empty()) {
             own = std::make_unique<ScratchDir>("menu");
             dir = own->path;
@@ -54,6 +87,7 @@ struct MenuWorld {
         }
         vx::WorldOptions o;
         o.prefsDir = dir;
+        if (!assets.empty()) o.assetDir = assets;
         world = std::make_unique<vx::World>(o);
         StartManager::is_dev_mode(w()) = dev;
         w().service<vx::Device>().setDateOverride(today);

@@ -45,6 +45,11 @@ public:
     // Asks the runner to end the program after this frame.
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // The program can end itself: not in a browser, where ending the run
+    // would leave the page standing on its last frame (the game offers no
+    // quit there). Tests set it to play either.
+    bool canQuit() const { return canQuit_; }
+    void setCanQuit(bool can) { canQuit_ = can; }
 
     // --- URLs --------------------------------------------------------------------
     // Opens `url` in the desktop's browser (window worlds). Only http, https
@@ -108,6 +113,11 @@ private:
 
     int vibrations_ = 0;
     bool quitRequested_ = false;
+#ifdef __EMSCRIPTEN__
+    bool canQuit_ = false;
+#else
+    bool canQuit_ = true;
+#endif
     std::vector<std::string> openedURLs_;
     std::optional<LocalDate> dateOverride_;
     std::vector<std::string> screenshots_;

@@ -1,6 +1,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -93,6 +94,20 @@ std::vector<std::uint8_t> rgbaOf(SDL_Surface* s) {
     return px;
 }
 
+// The width in pixels of the widest line of `text` (lines split at '\n').
+int widestLine(TTF_Font* font, const std::string& text) {
+    int widest = 1;
+    for (std::size_t begin = 0; begin <= text.size();) {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(begin, end - begin);
+        int w = 0, h = 0;
+        if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0) widest = std::max(widest, w);
+        begin = end + 1;
+    }
+    return widest;
+}
+
 }  // namespace
 
 struct Text::Raster {
@@ -148,9 +163,12 @@ void Text::prepare(float ppu) {
     TTF_SetFontWrappedAlign(f, wrapAlign);
     const SDL_Color white{255, 255, 255, 255};
     // One line unless wrapping or line breaks ask for more (a wrap length of
-    // 0 does not mean "no wrapping" in this SDL_ttf).
+    // 0 does not mean "no wrapping" in this SDL_ttf). Lines broken only by
+    // the text's own line breaks wrap at the widest of them: the wrapped
+    // picture can be as wide as the wrap length, and a huge one is wider
+    // than a texture may be (the browser's is not drawn at all).
     const bool multiline = wrapPx > 0 || text.find('\n') != std::string::npos;
-    const Uint32 wrapLength = Uint32(wrapPx > 0 ? wrapPx : 1 << 15);
+    const Uint32 wrapLength = Uint32(wrapPx > 0 ? wrapPx : widestLine(f, text) + 1);
     auto render = [&](TTF_Font* font, Uint32 length) {
         return multiline ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, length)
                          : TTF_RenderUTF8_Blended(font, text.c_str(), white);
