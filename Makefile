@@ -9,6 +9,8 @@
 # make web   the browser build: build/web/vorlix.html (+ .js, .wasm, .data);
 #            the WebAssembly libraries are built once into build/web-deps
 # make web-check  make web, then scripts/web-check in headless Chromium
+# make web-serve  make web, then serve build/web at http://127.0.0.1:$(PORT)/
+#            (precompressed files; WEB_BIND=0.0.0.0 to reach it from elsewhere)
 # make tsan  the ThreadSanitizer build (Box2D rebuilt with TSan from Debian's source
 #            into build/tsan-deps), then a parallel headless batch under it
 #            (not in make test: about TSAN_RUNS runs of the Duel on as many threads)
@@ -16,9 +18,11 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 600
+PORT ?= 8080
+WEB_BIND ?= 127.0.0.1
 TSAN_RUNS ?= 15
 
-.PHONY: run test deps release ci bench fuzz clean install package check-install web web-deps web-check tsan
+.PHONY: run test deps release ci bench fuzz clean install package check-install web web-deps web-check web-serve web-icon-tool tsan
 
 deps:
 	@./scripts/install-deps
@@ -57,11 +61,19 @@ web-deps:
 	@./scripts/install-deps web
 	./scripts/build-web-deps
 
+# The page's icons are drawn by the desktop icon tool (the release preset).
+web-icon-tool: deps
+	cmake --preset release
+	cmake --build --preset release --target vorlix_make_icon -j $(JOBS)
+
 # -j 4 for the libraries (scripts/build-web-deps); the game's own sources
 # build at the usual width.
-web: web-deps
+web: web-deps web-icon-tool
 	cmake --preset web
 	cmake --build --preset web -j $(JOBS)
+
+web-serve: web
+	./scripts/web-serve build/web --port $(PORT) --bind $(WEB_BIND)
 
 web-check: web
 	./scripts/web-check build/web

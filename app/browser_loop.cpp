@@ -49,6 +49,8 @@ struct BrowserRun {
     bool ended = false;
     // Frames in which the back key went down (read by the page's checks).
     long backPresses = 0;
+    // Whether a match is being played (the page holds the screen on).
+    bool inMatch = false;
 };
 
 // The page's one run (null until main has set it up).
@@ -62,9 +64,13 @@ EM_JS(void, notifyFirstFrame, (), {
 EM_JS(void, notifyRunEnd, (int errors), {
     if (Module.onRunEnd) Module.onRunEnd(errors);
 });
+EM_JS(void, notifyMatch, (int playing), {
+    if (Module.onMatchChange) Module.onMatchChange(playing != 0);
+});
 
 void endRun(BrowserRun& run) {
     run.ended = true;
+    if (run.inMatch) notifyMatch(false);
     emscripten_cancel_main_loop();
     finishRun(run.options, *run.world, *run.match, run.result);
     std::printf("%s\n", runLine(run.result, run.options.seed).c_str());
@@ -84,6 +90,10 @@ void frame(void* arg) {
     run.world->frame(run.clock->nextFrameDelta());
     recordFrameTime(run.options, *run.world, start, run.result);
     if (run.world->service<vx::Input>().backPressed()) ++run.backPresses;
+    if (const bool playing = StartManager::gameState(*run.world) == GameState::game_play; playing != run.inMatch) {
+        run.inMatch = playing;
+        notifyMatch(playing ? 1 : 0);
+    }
     if (++run.result.frames == 1) notifyFirstFrame();
     if (!afterFrame(*run.world)) return endRun(run);
     // The autoplay stops at the verdict the way a headless run does.

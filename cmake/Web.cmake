@@ -41,22 +41,55 @@ include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/web/include)
 add_compile_options(-fexceptions -mtail-call -Wno-unknown-warning-option -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -mtail-call)
 
-# The page: web/shell.html around the program, the assets and the font
-# preloaded into the virtual file system, the preference folder on IndexedDB
-# (web/prefs.js), and web/library.js.
+# The page: web/shell.html around the program, the assets and the font (cut
+# to the characters in use) preloaded into the virtual file system, the preference folder on IndexedDB
+# (web/prefs.js), the canvas's pixel ratio (web/display.js), and
+# web/library.js.
 function(vorlix_web_page target)
   set_target_properties(${target} PROPERTIES SUFFIX ".html")
+  set(pre ${CMAKE_SOURCE_DIR}/web/prefs.js ${CMAKE_SOURCE_DIR}/web/display.js)
+
+  # The font travels with the program: the page gets only the characters the
+  # game shows (scripts/web-font checks the assets and the sources' strings
+  # against them), a tenth of the whole font. fontTools is Debian's, so
+  # Debian's python runs it.
+  set(font ${CMAKE_BINARY_DIR}/page-font/DejaVuSans-Bold.ttf)
+  file(GLOB_RECURSE texts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*.json
+       ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/app/*.h)
+  add_custom_command(OUTPUT ${font}
+    COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/scripts/web-font ${VORLIX_WEB_FONT} ${font} ${CMAKE_SOURCE_DIR}
+    DEPENDS ${CMAKE_SOURCE_DIR}/scripts/web-font ${VORLIX_WEB_FONT} ${texts}
+    COMMENT "The page's font: the characters the game shows"
+    VERBATIM)
+  add_custom_target(${target}_web_font DEPENDS ${font})
+  add_dependencies(${target} ${target}_web_font)
   target_link_options(${target} PRIVATE
     "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/prefs.js"
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/display.js"
     "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-    "SHELL:--preload-file ${VORLIX_WEB_FONT}@/fonts/DejaVuSans-Bold.ttf"
+    "SHELL:--preload-file ${font}@/fonts/DejaVuSans-Bold.ttf"
     -lidbfs.js
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=64MB
     -sMINIFY_HTML=0
     "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','FS']")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-    ${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_SOURCE_DIR}/web/prefs.js ${CMAKE_SOURCE_DIR}/web/library.js)
+    ${CMAKE_SOURCE_DIR}/web/shell.html ${pre} ${CMAKE_SOURCE_DIR}/web/library.js ${font})
+
+  # The installable app around the page (scripts/web-finish): icons, the
+  # manifest, the service worker named after the build, and the gzip and
+  # brotli copies web-serve sends. The icons come from the desktop icon tool
+  # (the release preset's vorlix_make_icon; make web builds it first).
+  set(VORLIX_ICON_TOOL "${CMAKE_SOURCE_DIR}/build/release/vorlix_make_icon" CACHE FILEPATH
+    "The desktop build's vorlix_make_icon, which draws the page's icons")
+  set(finished ${CMAKE_BINARY_DIR}/sizes.json)
+  add_custom_command(OUTPUT ${finished}
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-finish ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${VORLIX_ICON_TOOL}
+    DEPENDS ${target} ${CMAKE_SOURCE_DIR}/scripts/web-finish ${CMAKE_SOURCE_DIR}/web/sw.js
+            ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${CMAKE_SOURCE_DIR}/tools/icon.json
+    COMMENT "Icons, manifest, service worker and compressed copies of the page"
+    VERBATIM)
+  add_custom_target(${target}_web_app ALL DEPENDS ${finished})
 endfunction()

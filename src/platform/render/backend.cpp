@@ -198,8 +198,12 @@ bool RenderBackend::addPage() {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     if (!(info.flags & SDL_RENDERER_SOFTWARE)) SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+#ifndef __EMSCRIPTEN__
+    // A new texture's pixels are undefined in OpenGL; WebGL gives them as zero
+    // already (and the 16 MB upload is a tenth of a second of the page's start).
     std::vector<Uint32> clearPixels(std::size_t(p.size) * p.size, 0);
     SDL_UpdateTexture(p.texture, nullptr, clearPixels.data(), p.size * 4);
+#endif
     if (pages_.empty()) {
         // A white block in the corner for untextured shapes.
         Uint32 white[8 * 8];
