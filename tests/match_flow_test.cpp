@@ -381,8 +381,8 @@ TEST(Flow, PayoutsAreOnDiskWhenThePopUpShows) {
         l.frames(1);
         expectOnDisk(l.w(), l.dir.path, 10);
     }
-    for (const char* scene : {"Classic_1", "Classic_5"}) {
-        // Classic_1 won before with three stars: 30 star coins; Classic_5 the
+    for (const char* scene : {"Classic_1", "Classic_15"}) {
+        // Classic_1 won before with three stars: 30 star coins; Classic_15 the
         // mode's last level: the mode bonus.
         SCOPED_TRACE(scene);
         const bool replay = std::string(scene) == "Classic_1";

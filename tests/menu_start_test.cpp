@@ -156,9 +156,9 @@ TEST(Menu, ContinueIntoAModesLastLevelUnlocksTheNextMode) {
     {
         vx::Prefs p(dir.path);
         p.setString("MODE_CONTINUE", "Classic");
-        p.setInt("LEVEL_CONTINUE", 5);
+        p.setInt("LEVEL_CONTINUE", 15);
         for (const auto& [key, value] : {std::pair<const char*, int>{"FirstTimePlayGame", 1},
-                                         {"NEVERSHOWAGAIN", 1}, {"Classic5", 4}, {"DAYLATE", 10},
+                                         {"NEVERSHOWAGAIN", 1}, {"Classic15", 4}, {"DAYLATE", 10},
                                          {"MONTHLATE", 3}, {"DAYCOUNT", 1}, {"DAY 1", 1}})
             p.setInt(key, value);
         ASSERT_TRUE(p.save());
@@ -166,8 +166,8 @@ TEST(Menu, ContinueIntoAModesLastLevelUnlocksTheNextMode) {
     MenuWorld m({2026, 3, 10}, dir.path);
     m.click("MenuCanvas/Home/Continue");
     m.seconds(1);
-    ASSERT_EQ(m.w().activeSceneName(), "Classic_5");
-    EXPECT_EQ(RAMMode::of(m.w()).maxlevel, 5);
+    ASSERT_EQ(m.w().activeSceneName(), "Classic_15");
+    EXPECT_EQ(RAMMode::of(m.w()).maxlevel, 15);
     ASSERT_TRUE(m.tapBound("PanelMission.clickStart"));
     m.seconds(4.5);
     for (vx::GameObject* e : m.w().findAllWithTag("Enemy"))

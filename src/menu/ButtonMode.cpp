@@ -44,7 +44,6 @@ void ButtonMode::_SETUP(const MODEINFO& TEMP) {
 }
 
 int ButtonMode::getTotalNumStarMode(int level) {
-    vx::Prefs& store = prefs(world());
     int sum = 0;
     for (int n = 1; n <= level; ++n) {
         const int v = stored::levelState(world(), keys::pref::level(key, n));
