@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -132,24 +133,29 @@ TEST_F(Frame, DisabledOrFlippedSprites) {
     EXPECT_FALSE(isRed(img.at(140, 50)));
 }
 
-// Pixels of `a` (from its top-left) that no pixel of `b` within one pixel of
-// the same place (offset by bx, by) matches in colour. SDL's software
-// renderer places a scaled quad's texel edges by truncating its rectangles,
-// so a quad drawn in parts may move an edge by one pixel, never more.
-int unmatched(const vx::FrameImage& a, const vx::FrameImage& b, int bx, int by) {
+// Pixels of `a` (from its top-left) whose colour lies, by more than `slack`
+// in some channel, outside the range of the colours of `b` within one pixel
+// of the same place (offset by bx, by). A texel edge moved by a pixel or a
+// sharper or softer anti-aliased edge stays in range; a gap, a moved,
+// flipped or wrongly tinted picture does not.
+int outOfRange(const vx::FrameImage& a, const vx::FrameImage& b, int slack, int bx = 0, int by = 0) {
     int count = 0;
     for (int y = 0; y < a.height; ++y)
         for (int x = 0; x < a.width; ++x) {
-            const vx::Color32 p = a.at(x, y);
-            bool found = false;
-            for (int dy = -1; dy <= 1 && !found; ++dy)
-                for (int dx = -1; dx <= 1 && !found; ++dx) {
+            int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
                     const int qx = x + bx + dx, qy = y + by + dy;
                     if (qx < 0 || qy < 0 || qx >= b.width || qy >= b.height) continue;
                     const vx::Color32 q = b.at(qx, qy);
-                    found = p.r == q.r && p.g == q.g && p.b == q.b;
+                    const int c[3] = {q.r, q.g, q.b};
+                    for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], c[k]), hi[k] = std::max(hi[k], c[k]);
                 }
-            count += !found;
+            const vx::Color32 p = a.at(x, y);
+            const int c[3] = {p.r, p.g, p.b};
+            bool inside = true;
+            for (int k = 0; k < 3; ++k) inside = inside && c[k] >= lo[k] - slack && c[k] <= hi[k] + slack;
+            count += !inside;
         }
     return count;
 }
@@ -157,7 +163,8 @@ int unmatched(const vx::FrameImage& a, const vx::FrameImage& b, int bx, int by) 
 // Quads reaching off the target are cut before they reach SDL: what shows
 // must match the same scene drawn on a target large enough to hold them
 // whole (same pixels per unit, the small target's view in its centre), up
-// to one-pixel moves of texel edges.
+// to one-pixel moves of texel edges (SDL takes a scaled quad's texels in
+// whole source rectangles, so a cut quad may pick its neighbour texel).
 TEST(FrameClipping, CutQuadsDrawWhatTheWholeQuadDraws) {
     auto draw = [](int w, int h, const std::string& objects) {
         vx::World world;
@@ -204,7 +211,7 @@ TEST(FrameClipping, CutQuadsDrawWhatTheWholeQuadDraws) {
                 const vx::Color32 a = small.at(x, y);
                 shown += !(a.r == 0 && a.g == 51 && a.b == 0);
             }
-        EXPECT_EQ(unmatched(small, large, 160, 100), 0);
+        EXPECT_EQ(outOfRange(small, large, 2, 160, 100), 0);
         EXPECT_EQ(shown > 0, c.drawsSomething);
     }
 }
@@ -212,7 +219,7 @@ TEST(FrameClipping, CutQuadsDrawWhatTheWholeQuadDraws) {
 // The stage cache: sprites that lead the draw order and stand still are
 // drawn once into a texture and copied; the frames must look as if
 // everything were drawn directly (a new world's first frame; up to
-// one-pixel moves of texel edges), after the camera pans by whole pixels or
+// one-pixel moves of texel edges, as above), after the camera pans by whole pixels or
 // a cached sprite changes colour too.
 TEST(StageCache, CachedFramesMatchDirectlyDrawnOnes) {
     const std::string scene = R"({"objects":[{"name":"cam","tag":"MainCamera","transform":{"position":[0,0,-10]},
@@ -238,7 +245,7 @@ TEST(StageCache, CachedFramesMatchDirectlyDrawnOnes) {
         {"the camera pans 5 pixels right and 5 down",
          [](vx::World& w) { w.find("cam")->transform().setPosition({0.5f, -0.5f, -10}); }, true},
         {"a cached sprite changes colour",
-         [](vx::World& w) { w.find("hill")->getComponent<vx::SpriteRenderer>()->color = {0.3f, 0.8f, 0.3f, 1}; }, false},
+         [](vx::World& w) { w.find("hill")->getComponent<vx::SpriteRenderer>()->color = {0.3f, 0.8f, 0.3f, 1}; }, true},
         {"the camera zooms", [](vx::World& w) { w.find("cam")->getComponent<vx::Camera>()->orthographicSize = 4; }, false},
     };
     for (const Case& c : cases) {
@@ -247,7 +254,7 @@ TEST(StageCache, CachedFramesMatchDirectlyDrawnOnes) {
         load(cached);
         cached.advanceFrames(3);
         auto& render = cached.service<vx::RenderService>();
-        ASSERT_EQ(render.lastFrameStats().cachedSprites, 3) << "the three stage sprites come from the cache";
+        ASSERT_EQ(render.lastFrameStats().cachedSprites, 4) << "everything stands still: all four come from the cache";
         c.change(cached);
         cached.advanceFrames(1);
         EXPECT_EQ(render.lastFrameStats().cachedSprites > 0, c.cachedAfter);
@@ -260,11 +267,11 @@ TEST(StageCache, CachedFramesMatchDirectlyDrawnOnes) {
         ASSERT_EQ(direct.service<vx::RenderService>().lastFrameStats().cachedSprites, 0);
         const vx::FrameImage want = direct.service<vx::RenderService>().capture();
         ASSERT_EQ(got.rgba.size(), want.rgba.size());
-        EXPECT_EQ(unmatched(got, want, 0, 0), 0);
-        EXPECT_EQ(unmatched(want, got, 0, 0), 0);
-        // A second frame after the change is cached again (zoom steady, sprites still).
+        EXPECT_EQ(outOfRange(got, want, 2), 0);
+        EXPECT_EQ(outOfRange(want, got, 2), 0);
+        // Once everything stands still again, all of it is cached again.
         cached.advanceFrames(2);
-        EXPECT_EQ(render.lastFrameStats().cachedSprites, 3);
+        EXPECT_EQ(render.lastFrameStats().cachedSprites, 4);
     }
 }
 

@@ -80,7 +80,11 @@ void DrawList::push(void* texture, bool opaqueSource, const Vec2 c[4], Color32 c
                 return Vec2{tl.x + (tr.x - tl.x) * fx + (bl.x - tl.x) * fy, tl.y + (tr.y - tl.y) * fx + (bl.y - tl.y) * fy};
             };
             const float x0 = std::max(minX, bx0), y0 = std::max(minY, by0);
-            const float x1 = std::min(maxX, bx1), y1 = std::min(maxY, by1);
+            // SDL truncates the rectangle's start and size apart: a cut end
+            // keeps the start's fraction so the last pixel row and column
+            // stay covered (and nothing reaches past the target).
+            const float x1 = std::min(maxX, bx1 + (x0 - std::floor(x0)));
+            const float y1 = std::min(maxY, by1 + (y0 - std::floor(y0)));
             p[0] = {x0, y0}, p[1] = {x1, y0}, p[2] = {x1, y1}, p[3] = {x0, y1};
             uv[0] = at(x0, y0), uv[1] = at(x1, y0), uv[2] = at(x1, y1), uv[3] = at(x0, y1);
             for (int i = 0; i < 4; ++i) order[i] = i;

@@ -203,7 +203,9 @@ int RenderService::useStageCache(const std::vector<DrawItem>& items, float ppu, 
     auto shift = [&](float from, float to) { return int(std::lround((to - from) * ppu)); };
     const bool fits = st.valid && std::abs(shift(st.camera.x, camera.x)) <= st.marginX &&
                       std::abs(shift(st.camera.y, camera.y)) <= st.marginY;
-    if (!(fits && st.count <= still && st.ppu == ppu && st.width == W && st.height == H && st.background == background)) {
+    // A cache that covers less than now stands still is redrawn to cover it all.
+    const bool grows = still > st.count && zoomSteady;
+    if (grows || !(fits && st.count <= still && st.ppu == ppu && st.width == W && st.height == H && st.background == background)) {
         st.valid = false;
         // Worth drawing only what stood still and only at a steady zoom.
         if (still < 1 || !zoomSteady) return -1;
