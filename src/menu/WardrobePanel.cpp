@@ -30,7 +30,7 @@ constexpr const char* kCard = "shape:roundbox?w=1&h=1&r=0.2";
 constexpr Color kCardColour{0.149f, 0.188f, 0.290f, 1};       // #26304a
 constexpr Color kEquippedColour{0.184f, 0.682f, 0.369f, 1};   // the menu's primary green
 constexpr Color kCursorColour{1, 1, 1, 0.9f};
-constexpr Color kLockColour{0.05f, 0.07f, 0.125f, 0.78f};
+constexpr Color kLockColour{0.05f, 0.07f, 0.125f, 0.62f};
 constexpr Color kCoinColour{1, 0.788f, 0.235f, 1};
 constexpr Color kHeadColour{0.43f, 0.48f, 0.58f, 1};
 constexpr Color kFireColour{1, 0.69f, 0.13f, 1};
@@ -112,6 +112,17 @@ void drawIcon(vx::World& w, GameObject* icon, const wardrobe::Item& item) {
 }
 
 
+// The play condition in two short lines for the item's lock.
+std::string lockText(const wardrobe::Item& item) {
+    switch (item.unlock) {
+    case wardrobe::Unlock::Coins: break;
+    case wardrobe::Unlock::FinishClassic: return "FINISH\nCLASSIC";
+    case wardrobe::Unlock::ThreeStarsClassic: return "3 STARS\nCLASSIC";
+    case wardrobe::Unlock::EndlessBest: return "ENDLESS\nBEST " + std::to_string(item.goal);
+    }
+    return "";
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -160,8 +171,9 @@ void WardrobePanel::build() {
                 paint(element(w, "Body", lock, {0, 3}, {24, 16}), {0.84f, 0.87f, 0.91f, 1},
                       "shape:roundbox?w=1.5&h=1&r=0.2");
             } else {
-                write(element(w, "Needs", lock, {0, 0}, {itemSize - 8, itemSize - 8}), wardrobe::unlockText(item), 12,
-                      {1, 0.88f, 0.54f, 1});
+                vx::Text* needs = write(element(w, "Needs", lock, {0, 0}, {itemSize, itemSize - 6}), lockText(item), 12,
+                                        {1, 0.88f, 0.54f, 1});
+                needs->wrap = false;
             }
             e.lock.reset(lock);
             vx::Ref<WardrobePanel> self(this);
