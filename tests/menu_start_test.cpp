@@ -90,6 +90,14 @@ TEST(Menu, BackKeyLeadsFromEachPanel) {
          "OverlayCanvas/Options", GameState::home, "OverlayCanvas/Options"},
         {"shop", [](MenuWorld& m) { m.click("MenuCanvas/Home/Shop"); }, GameState::boosters, "OverlayCanvas/Shop",
          GameState::home, "OverlayCanvas/Shop"},
+        {"wardrobe", [](MenuWorld& m) { m.click("MenuCanvas/Home/Wardrobe"); }, GameState::wardrobe,
+         "OverlayCanvas/Wardrobe", GameState::home, "OverlayCanvas/Wardrobe"},
+        {"wardrobe from the shop",
+         [](MenuWorld& m) {
+             m.click("MenuCanvas/Home/Shop");
+             m.click("OverlayCanvas/Shop/Wardrobe");
+         },
+         GameState::wardrobe, "OverlayCanvas/Wardrobe", GameState::boosters, "OverlayCanvas/Wardrobe"},
     };
     for (const Case& c : table) {
         SCOPED_TRACE(c.name);

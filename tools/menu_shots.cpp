@@ -19,6 +19,7 @@
 #include "menu/DailyManager.h"
 #include "menu/ScrollSnapRect2.h"
 #include "menu/StartManager.h"
+#include "menu/WardrobePanel.h"
 #include "platform/core/world.h"
 #include "platform/data/scenes.h"
 #include "platform/device/device.h"
@@ -45,6 +46,12 @@ void seed(const fs::path& dir) {
     p.setInt("MUSIC", 1);
     p.setInt("SOUND", 1);
     p.setFloat("GAMESPEED", 1.2f);
+    // A few wardrobe items bought and worn.
+    for (const char* id : {"COLOUR_SKY", "HAT_CAP", "HAT_HORNS", "SPARK_CYAN"}) p.setInt(std::string("WARDROBE_OWNED_") + id, 1);
+    p.setString("WARDROBE_P1_COLOUR", "COLOUR_SKY");
+    p.setString("WARDROBE_P1_HAT", "HAT_CAP");
+    p.setString("WARDROBE_P1_SPARK", "SPARK_CYAN");
+    p.setString("WARDROBE_P2_HAT", "HAT_HORNS");
     p.save();
 }
 
@@ -118,9 +125,25 @@ int main(int argc, char** argv) {
              m.click_Back_Options();
              m.click_Boosters();
          }},
-        {"exit",
+        {"wardrobe",
          [](vx::World&, StartManager& m) {
              m.clik_Back_Boosters();
+             m.click_Wardrobe();
+         }},
+        {"wardrobe-buy",
+         [](vx::World& w, StartManager&) {
+             // A coin item chosen: tried on, with the buy question over it.
+             WardrobePanel::Instance(w)->choose("HAT_CROWN");
+             WardrobePanel::Instance(w)->choose("COLOUR_PINK");
+         }},
+        {"wardrobe-player2",
+         [](vx::World& w, StartManager&) {
+             Confirmation::me(w)->Close();
+             WardrobePanel::Instance(w)->showPlayerTwo();
+         }},
+        {"exit",
+         [](vx::World&, StartManager& m) {
+             m.click_Back_Wardrobe();
              m.click_Exit();
          }},
         {"rate",

@@ -12,6 +12,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/physics.h"
 #include "state/FightReports.h"
+#include "state/Wardrobe.h"
 
 using vx::GameObject;
 using vx::Vec2;
@@ -163,6 +164,8 @@ bool SwapColorOnHit::applyHit(const Hit& hit, GameObject& other, const HitPoints
     SwapColorOnHit* t = hit.party;
     HeldWeapon* weapon = hit.kind == HitCase::Weapon || hit.kind == HitCase::WeaponOnAttack ? hit.weapon : nullptr;
     std::optional<TYPE_ATTACK> kind;
+    // The part that took the damage: its side's opponent landed the hit.
+    const SwapColorOnHit* damaged = nullptr;
     bool skipping = false;
     for (const Step& step : planOf(hit.kind)) {
         if (skipping) {
@@ -180,12 +183,16 @@ bool SwapColorOnHit::applyHit(const Hit& hit, GameObject& other, const HitPoints
         case Op::PartyPush: t->add_force(dir, ratio); break;
         case Op::Flash: who->changeColorOnHit(); break;
         case Op::Damage:
+            damaged = who;
             if (who == this && !hit.slow) changeHealthNotSlow(hit.damage);
             else who->changeHealth(hit.damage);
             break;
         case Op::Shield: who->startShield(); break;
         case Op::Effects:
-            fight::post(world(), fight::EffectAt{fight::Effect::HitSpark, at.X});
+            fight::post(world(), fight::EffectAt{fight::Effect::HitSpark, at.X,
+                                                 damaged && hit.kind != HitCase::Spikes
+                                                     ? wardrobe::sparkOn(world(), damaged->isPlayer)
+                                                     : vx::Color::clear()});
             break;
         case Op::Smoke:
             fight::post(world(), fight::EffectAt{fight::Effect::HitSmoke, at.X});

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "fx/HitControl.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
@@ -20,15 +21,17 @@ void CreateObjectPooling::khoitao() {
     }
 }
 
-void CreateObjectPooling::_ChooseEffect(vx::Vec3 pos) {
+vx::GameObject* CreateObjectPooling::_ChooseEffect(vx::Vec3 pos, vx::Color tint) {
     for (vx::Ref<vx::GameObject>& entry : objectsPool) {
         vx::GameObject* o = entry.get();
         if (!o || o->activeSelf()) continue;
         o->transform().setPosition(pos);
         o->transform().setParent(nullptr);
+        if (HitControl* c = o->getComponent<HitControl>()) c->tint(tint);
         o->setActive(true);
-        return;
+        return o;
     }
+    return nullptr;
 }
 
 void CreateObjectPooling::onCreate() { khoitao(); }

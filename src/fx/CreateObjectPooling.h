@@ -30,9 +30,11 @@ public:
 
     // Builds the pool (runs at creation).
     void khoitao();
-    // Shows the first free (inactive) entry at `pos`: placed, detached, made
-    // active. Nothing when every entry is busy.
-    void _ChooseEffect(vx::Vec3 pos);
+    // Shows the first free (inactive) entry at `pos`: placed, detached,
+    // coloured in `tint` (HitControl::tint; clear: the template's own
+    // colours), made active. Nothing when every entry is busy; returns the
+    // entry shown.
+    vx::GameObject* _ChooseEffect(vx::Vec3 pos, vx::Color tint = vx::Color::clear());
 
     void onCreate() override;
 };

@@ -39,8 +39,8 @@ const Reaction<Death> slowOnDeath(order::SlowMotion, [](World& w, const Death&) 
 const Reaction<EffectAt> effects(order::Effects, [](World& w, const EffectAt& e) {
     switch (e.effect) {
     case Effect::HitSpark:
-        if (HiAManScript* h = HiAManScript::Instance(w)) h->play(e.at);
-        if (HitCircleManager* h = HitCircleManager::Instance(w)) h->playHit(e.at);
+        if (HiAManScript* h = HiAManScript::Instance(w)) h->play(e.at, e.tint);
+        if (HitCircleManager* h = HitCircleManager::Instance(w)) h->playHit(e.at, e.tint);
         break;
     case Effect::HitSmoke:
         if (HitSmokeManager* h = HitSmokeManager::Instance(w)) h->playEffect(e.at);

@@ -2,8 +2,8 @@
 
 #include "platform/data/registry.h"
 
-void HiAManScript::play(vx::Vec3 pos) {
-    if (CreateObjectPooling* pool = ob.get()) pool->_ChooseEffect(pos);
+void HiAManScript::play(vx::Vec3 pos, vx::Color tint) {
+    if (CreateObjectPooling* pool = ob.get()) pool->_ChooseEffect(pos, tint);
 }
 
 void HiAManScript::onCreate() { setInstance(world(), this); }

@@ -14,8 +14,8 @@ public:
     // The effect pool (scene data).
     vx::Ref<CreateObjectPooling> ob;
 
-    // Shows one effect at `pos` (world units).
-    void playHit(vx::Vec3 pos);
+    // Shows one effect at `pos` (world units), in `tint` (clear: its own colours).
+    void playHit(vx::Vec3 pos, vx::Color tint = vx::Color::clear());
 
     void onStart() override;
 };

@@ -9,6 +9,7 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
+#include "state/keys.h"
 
 namespace vx {
 class Text;
@@ -17,7 +18,7 @@ class Text;
 class EndlessBest : public vx::Component {
 public:
     // The store key of the best score.
-    static constexpr const char* kKey = "ENDLESS_BEST";
+    static constexpr const char* kKey = keys::pref::EndlessBest.data();
 
     // The mission list the score replaces in the endless mode.
     vx::Ref<vx::GameObject> missions;

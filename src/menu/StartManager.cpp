@@ -100,6 +100,7 @@ void StartManager::onStart() {
     vx::World& w = world();
     AdController::ShowBanner(w);
     show(GUIBoosters, false);
+    show(GUIWardrobe, false);
     show(GUIComingSoon, false);
     show(GUIExit, false);
     show(GUIOptions, false);
@@ -218,6 +219,35 @@ void StartManager::clik_Back_Boosters() {
     gameState(world()) = GameState::home;
 }
 
+void StartManager::click_Wardrobe() {
+    wardrobeFromShop = false;
+    show(GUIStart, false);
+    show(GUIComingSoon, false);
+    show(GUIWardrobe, true);
+    fadeIn(0.25f);
+    gameState(world()) = GameState::wardrobe;
+}
+
+void StartManager::click_Wardrobe_Shop() {
+    click_Wardrobe();
+    wardrobeFromShop = true;
+    show(GUIBoosters, false);
+}
+
+void StartManager::click_Back_Wardrobe() {
+    show(GUIWardrobe, false);
+    fadeIn(0.25f);
+    if (wardrobeFromShop) {
+        wardrobeFromShop = false;
+        show(GUIStart, true);
+        show(GUIBoosters, true);
+        gameState(world()) = GameState::boosters;
+        return;
+    }
+    show(GUIStart, true);
+    gameState(world()) = GameState::home;
+}
+
 void StartManager::offAll() { show(GUIStart, false); }
 
 void StartManager::fade_LoadOut(float duration) {
@@ -252,6 +282,7 @@ void StartManager::onUpdate() {
         case GameState::daily_reward:
         case GameState::on_exit:
         case GameState::boosters:
+        case GameState::wardrobe:
         case GameState::options: break;
         default: return;  // the dialogs' and the match's states
     }
@@ -265,6 +296,7 @@ void StartManager::onUpdate() {
             break;
         case GameState::on_exit: click_No_Exit(); break;
         case GameState::boosters: clik_Back_Boosters(); break;
+        case GameState::wardrobe: click_Back_Wardrobe(); break;
         case GameState::options: click_Back_Options(); break;
         default: break;
     }
@@ -278,6 +310,7 @@ VX_COMPONENT(StartManager) {
     t.field("GUIExit", &StartManager::GUIExit);
     t.field("GUIOptions", &StartManager::GUIOptions);
     t.field("GUIBoosters", &StartManager::GUIBoosters);
+    t.field("GUIWardrobe", &StartManager::GUIWardrobe);
     t.field("fade", &StartManager::fade);
 }
 VX_UI_METHOD(StartManager, activeSelectMode);
@@ -293,3 +326,6 @@ VX_UI_METHOD(StartManager, click_Options);
 VX_UI_METHOD(StartManager, click_Back_Options);
 VX_UI_METHOD(StartManager, click_Boosters);
 VX_UI_METHOD(StartManager, clik_Back_Boosters);
+VX_UI_METHOD(StartManager, click_Wardrobe);
+VX_UI_METHOD(StartManager, click_Wardrobe_Shop);
+VX_UI_METHOD(StartManager, click_Back_Wardrobe);

@@ -66,10 +66,13 @@ public:
     vx::Ref<vx::GameObject> GUIExit;        // exit question (an overlay)
     vx::Ref<vx::GameObject> GUIOptions;     // options (an overlay)
     vx::Ref<vx::GameObject> GUIBoosters;    // booster shop (an overlay)
+    vx::Ref<vx::GameObject> GUIWardrobe;    // the wardrobe (an overlay)
     // The menu's full-screen fade.
     vx::Ref<FadeScript> fade;
 
     // --- State -------------------------------------------------------------
+    // The wardrobe was opened from the shop (closing it goes back there).
+    bool wardrobeFromShop = false;
     // "ToLevel" was 1 at creation: the level list opens directly.
     bool loadLevel = false;
     // This run is the installation's first (read by the daily reward).
@@ -98,6 +101,13 @@ public:
     void click_Back_Options();
     void click_Boosters();
     void clik_Back_Boosters();
+    // The wardrobe, from the home panel (hides it) or from the shop (hides
+    // the shop); state wardrobe; fade 0.25 s, no swoop (the wardrobe frames
+    // its preview with the camera).
+    void click_Wardrobe();
+    void click_Wardrobe_Shop();
+    // Closes the wardrobe: back to the shop or the home panel it came from.
+    void click_Back_Wardrobe();
     // Hides the home panel.
     void offAll() override;
     // The fade to dark before a level loads.

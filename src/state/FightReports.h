@@ -69,6 +69,9 @@ enum class Effect {
 struct EffectAt {
     Effect effect = Effect::HitSpark;
     vx::Vec3 at;
+    // HitSpark: the colour of the side that landed the hit (the wardrobe's
+    // spark colour); clear: the effect's own colours.
+    vx::Color tint = vx::Color::clear();
 };
 // The floating text of a hit ("HEAD PUNCH").
 struct HitText {

@@ -34,6 +34,8 @@ enum class GameState : std::int32_t {
     videoClosed = 16,
     videoFailed = 17,
     rateUs = 18,
+    // The menu's wardrobe panel.
+    wardrobe = 19,
 };
 
 namespace screen {

@@ -16,6 +16,8 @@ namespace keys {
 namespace mode {
 // The first mode, unlocked at first run.
 inline constexpr std::string_view Classic = "Classic";
+// Its level count (the catalogue agrees): its last level finishes it.
+inline constexpr int ClassicLevels = 5;
 // The mode that follows story 7, its title and its level count.
 inline constexpr std::string_view Gravity = "Gravity";
 inline constexpr std::string_view GravityTitle = "Gear";
@@ -61,6 +63,10 @@ inline constexpr std::string_view BoosterKill = "BOOSTER_KILL";
 inline constexpr std::string_view DayLate = "DAYLATE";
 inline constexpr std::string_view MonthLate = "MONTHLATE";
 inline constexpr std::string_view DayCount = "DAYCOUNT";
+// The best endless score (enemies brought in before the player fell).
+inline constexpr std::string_view EndlessBest = "ENDLESS_BEST";
+// The wardrobe's keys (bought items, what each player wears) are made by
+// wardrobe::ownedKey and wardrobe::wornKey (state/Wardrobe.h).
 
 // Level state value of level `level` of `mode`: "Classic10".
 inline std::string level(std::string_view mode, int level) { return std::string(mode) + std::to_string(level); }
