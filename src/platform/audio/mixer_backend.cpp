@@ -245,6 +245,9 @@ void openDeviceEarly() {
     gOpening.thread = std::thread([] {
         gEarlyOk = Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kChunkSize) == 0;
         if (!gEarlyOk) gEarlyError = Mix_GetError();
+        // SDL keeps a per-thread error buffer (opening the device sets and
+        // clears errors); a thread SDL did not make must free it itself.
+        SDL_TLSCleanup();
     });
 }
 
