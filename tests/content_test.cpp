@@ -20,6 +20,7 @@
 #include "platform/data/scenes.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/sprite_renderer.h"
 #include "state/BadLogic.h"
 #include "support/scratch.h"
@@ -370,8 +371,8 @@ TEST(Content, EveryEnemyKindAttacksAnIdlePlayer) {
 
 // A fighter knocked onto its side with nobody steering it gets back up by
 // itself and, nobody steering it, is held standing; two fighters standing
-// still side by side are pushed apart after a couple of seconds (each by
-// the clinch rule). With the recovery switched off the one stays down and
+// still side by side, or a leg's length apart, are pushed apart after a
+// couple of seconds (each by the clinch rule). With the recovery switched off the one stays down and
 // the two sway and fall. Night
 // stage, no automatic attacks, no input; the share of upright time is taken
 // over the four seconds after the first.
@@ -390,6 +391,8 @@ TEST(Content, FallenFightersStandUpAndLockedOnesArePushedApart) {
         {"lying, recovery off", 90, 20, false, 0, 0.1f, false},
         {"side by side, recovery on", 0, 3.6f, true, 0.9f, 1, true},
         {"side by side, recovery off", 0, 3.6f, false, 0, 0.8f, false},
+        // Legs spread toward each other keep the bodies a leg's length apart.
+        {"a leg's length apart, recovery on", 0, 8, true, 0.5f, 1, true},
     };
     // Head above the belly, within 60 degrees of straight up.
     auto upright = [](World& w) {
@@ -411,11 +414,27 @@ TEST(Content, FallenFightersStandUpAndLockedOnesArePushedApart) {
         for (RecoveryScript* r : w.findObjectsOfType<RecoveryScript>()) r->setEnabled(c.recovery);
         fightertest::startFight(w);
         w.advanceSeconds(1);
+        auto gap = [&w] { return std::abs(w.find("Q")->transform().position().x - w.find("P")->transform().position().x); };
+        const float gapBefore = gap();
+        float widest = gapBefore;
+        RecoveryScript* pr = w.find("P")->getComponent<RecoveryScript>();
+        float feetOnPush = 0;  // the slower foot's speed away from Q in the frame of P's first push
         int up = 0;
         constexpr int kFrames = 50 * 4;
         for (int frame = 0; frame < kFrames; ++frame) {
+            const int pushes = pr->separations;
             w.advanceFrames(1);
             up += upright(w) ? 1 : 0;
+            widest = std::max(widest, gap());
+            if (pushes == 0 && pr->separations == 1)
+                feetOnPush = std::min(-w.find("P/Foot_Left")->getComponent<vx::RigidBody>()->velocity().x,
+                                      -w.find("P/Foot_Right")->getComponent<vx::RigidBody>()->velocity().x);
+        }
+        // A push apart moves the whole figures (not a main body held back by
+        // its legs): the two end up at least a unit further apart.
+        if (c.separated) {
+            EXPECT_GE(widest - gapBefore, 1.0f);
+            EXPECT_GE(feetOnPush, 0.5f * pr->separateSpeed) << "the feet stay behind";
         }
         const float share = static_cast<float>(up) / kFrames;
         EXPECT_GE(share, c.minUpright);

@@ -121,9 +121,13 @@ void RecoveryScript::watchClinch(vx::RigidBody& body, float dt) {
     vx::Vec2 apart = me - at(*nearest);
     apart = length(apart) > 1e-3f ? apart * (1.0f / length(apart)) : vx::Vec2{me.x < 0 ? 1.0f : -1.0f, 0};
     ++separations;
-    // Straight onto the main body's velocity: a knock-back's cool-down would
-    // swallow an impulse while the two trade blows.
-    body.setVelocity({apart.x * separateSpeed, separateSpeed * 0.5f});
+    // Straight onto the velocities of the whole figure (a knock-back's
+    // cool-down would swallow an impulse while the two trade blows): a push
+    // on the main body alone is held back by legs hooked into the other's,
+    // and the hop lifts the feet off the floor.
+    const vx::Vec2 push{apart.x * separateSpeed, separateSpeed * 0.5f};
+    body.setVelocity(push);
+    for (vx::RigidBody* part : gameObject().getComponentsInChildren<vx::RigidBody>()) part->setVelocity(push);
 }
 
 VX_COMPONENT(RecoveryScript) {

@@ -23,7 +23,7 @@
 // within `lockDistance` while this fighter's main body moves less than
 // `lockMove` in `lockSeconds` of scaled time, the two are locked: this
 // fighter's main body is sent away from the other one at `separateSpeed`
-// (and up at half that). The other fighter runs the same rule.
+// (and up at half that), the whole figure at once. The other fighter runs the same rule.
 #pragma once
 
 #include "platform/core/component.h"
