@@ -371,8 +371,8 @@ TEST(Content, EveryEnemyKindAttacksAnIdlePlayer) {
 
 // A fighter knocked onto its side with nobody steering it gets back up by
 // itself and, nobody steering it, is held standing; two fighters standing
-// still side by side, or a leg's length apart, are pushed apart after a
-// couple of seconds (each by the clinch rule). With the recovery switched off the one stays down and
+// still side by side, or a leg's length apart (a standoff: both still), are
+// pushed apart after a couple of seconds (each by the clinch rule). With the recovery switched off the one stays down and
 // the two sway and fall. Night
 // stage, no automatic attacks, no input; the share of upright time is taken
 // over the four seconds after the first.
@@ -417,25 +417,21 @@ TEST(Content, FallenFightersStandUpAndLockedOnesArePushedApart) {
         auto gap = [&w] { return std::abs(w.find("Q")->transform().position().x - w.find("P")->transform().position().x); };
         const float gapBefore = gap();
         float widest = gapBefore;
-        RecoveryScript* pr = w.find("P")->getComponent<RecoveryScript>();
-        float feetOnPush = 0;  // the slower foot's speed away from Q in the frame of P's first push
         int up = 0;
         constexpr int kFrames = 50 * 4;
         for (int frame = 0; frame < kFrames; ++frame) {
-            const int pushes = pr->separations;
             w.advanceFrames(1);
             up += upright(w) ? 1 : 0;
             widest = std::max(widest, gap());
-            if (pushes == 0 && pr->separations == 1)
-                feetOnPush = std::min(-w.find("P/Foot_Left")->getComponent<vx::RigidBody>()->velocity().x,
-                                      -w.find("P/Foot_Right")->getComponent<vx::RigidBody>()->velocity().x);
         }
-        // A push apart moves the whole figures (not a main body held back by
-        // its legs): the two end up at least a unit further apart.
-        if (c.separated) {
-            EXPECT_GE(widest - gapBefore, 1.0f);
-            EXPECT_GE(feetOnPush, 0.5f * pr->separateSpeed) << "the feet stay behind";
+        // A push apart moves the figures: at least a unit further apart
+        // within three more seconds (a standoff's second push, if the first
+        // did not do it, goes to the whole figure).
+        for (int frame = 0; frame < 60 * 3; ++frame) {
+            w.advanceFrames(1);
+            widest = std::max(widest, gap());
         }
+        if (c.separated) EXPECT_GE(widest - gapBefore, 1.0f);
         const float share = static_cast<float>(up) / kFrames;
         EXPECT_GE(share, c.minUpright);
         EXPECT_LE(share, c.maxUpright);
@@ -444,6 +440,42 @@ TEST(Content, FallenFightersStandUpAndLockedOnesArePushedApart) {
                 EXPECT_EQ(w.find(f)->getComponent<RecoveryScript>()->separations > 0, c.separated) << f;
         EXPECT_TRUE(log.errors.empty()) << log.errors.front();
     }
+}
+
+// A push apart that did not move the figure (legs hooked into the other's
+// hold the main body back; here the player counts as still however far it
+// goes) is followed by one given to the whole figure: in a standoff the feet
+// are sent away from the other fighter with the body.
+TEST(Content, APushThatDidNotMoveTheFigureLiftsItsFeet) {
+    World w;
+    vxtest::LogCapture log;
+    ASSERT_TRUE(vx::loadSceneFromString(w, R"({"objects": [{"template": "Stage/Night", "name": "Stage"},
+      {"name": "GUIManager", "components": [{"type": "GUIManager"}]},
+      {"template": "Fighter/Player", "name": "P", "transform": {"position": [0, -8.5]},
+       "overrides": {":SetupScript.autoAttack": false, ":RecoveryScript.lockMove": 1000000}},
+      {"template": "Fighter/PlayerTwo", "name": "Q", "transform": {"position": [8, -8.5]},
+       "overrides": {":SetupScript.autoAttack": false}}]})"));
+    fightertest::startFight(w);
+    RecoveryScript* pr = w.find("P")->getComponent<RecoveryScript>();
+    vx::RigidBody* feet[] = {w.find("P/Foot_Left")->getComponent<vx::RigidBody>(),
+                             w.find("P/Foot_Right")->getComponent<vx::RigidBody>()};
+    int firstWhole = -1;
+    Vec2 slowest{1e9f, 1e9f};  // the slower foot's speed away from Q (x) and up (y)
+    for (int frame = 0; frame < 60 * 8 && firstWhole < 0; ++frame) {
+        const int before = pr->wholePushes;
+        w.advanceFrames(1);
+        if (before == 0 && pr->wholePushes == 1) {
+            firstWhole = pr->separations;
+            for (vx::RigidBody* f : feet) {
+                slowest.x = std::min(slowest.x, -f->velocity().x);
+                slowest.y = std::min(slowest.y, f->velocity().y);
+            }
+        }
+    }
+    ASSERT_EQ(firstWhole, 2) << "the second push, after one that counted as not moving the figure";
+    EXPECT_GE(slowest.x, 0.5f * pr->separateSpeed) << "the feet stay behind";
+    EXPECT_GE(slowest.y, 0.3f * pr->separateSpeed) << "the feet stay on the floor";
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
 }
 
 // A battered fighter keeps its side's colour: the damage overlay over the

@@ -96,19 +96,26 @@ void RecoveryScript::watchClinch(vx::RigidBody& body, float dt) {
     if (length(me - lockAnchor) >= lockMove) {
         lockAnchor = me;
         lockWatch = 0;
+        stillSeconds = 0;
+        pushedSinceMove = false;
         return;
     }
+    stillSeconds += dt;
     const std::string_view other = gameObject().tag() == names::tag::Player ? names::tag::Enemy : names::tag::Player;
     const vx::GameObject* nearest = nullptr;
-    float best = lockDistance;
+    float best = std::max(lockDistance, standoffDistance);
     for (vx::GameObject* o : world().findAllWithTag(other)) {
         auto* h = o->getComponent<HealthScript>();
         if (!h || h->deathed || o->isDestroying()) continue;
         const float dist = length(at(*o) - me);
-        if (dist < best) {
-            best = dist;
-            nearest = o;
+        if (dist >= best) continue;
+        // Beyond lockDistance only a standoff counts: the other stands still too.
+        if (dist >= lockDistance) {
+            const auto* r = o->getComponent<RecoveryScript>();
+            if (!r || r->stillSeconds < 0.5f * lockSeconds) continue;
         }
+        best = dist;
+        nearest = o;
     }
     if (!nearest) {
         lockWatch = 0;
@@ -121,13 +128,21 @@ void RecoveryScript::watchClinch(vx::RigidBody& body, float dt) {
     vx::Vec2 apart = me - at(*nearest);
     apart = length(apart) > 1e-3f ? apart * (1.0f / length(apart)) : vx::Vec2{me.x < 0 ? 1.0f : -1.0f, 0};
     ++separations;
-    // Straight onto the velocities of the whole figure (a knock-back's
-    // cool-down would swallow an impulse while the two trade blows): a push
-    // on the main body alone is held back by legs hooked into the other's,
-    // and the hop lifts the feet off the floor.
+    // Straight onto the main body's velocity (a knock-back's cool-down would
+    // swallow an impulse while the two trade blows). In a standoff where an
+    // earlier push did not move the figure (legs hooked into the other's hold
+    // the main body back), the whole figure gets it, which lifts the feet.
     const vx::Vec2 push{apart.x * separateSpeed, separateSpeed * 0.5f};
     body.setVelocity(push);
-    for (vx::RigidBody* part : gameObject().getComponentsInChildren<vx::RigidBody>()) part->setVelocity(push);
+    if (pushedSinceMove) {
+        // Close in, the limbs only hop (sent sideways too, a figure in a
+        // tight clinch flies off into whatever stands behind it).
+        ++wholePushes;
+        const vx::Vec2 limbs = best >= lockDistance ? push : vx::Vec2{0, push.y};
+        for (vx::RigidBody* part : gameObject().getComponentsInChildren<vx::RigidBody>())
+            if (part != &body) part->setVelocity(limbs);
+    }
+    pushedSinceMove = true;
 }
 
 VX_COMPONENT(RecoveryScript) {
@@ -138,6 +153,7 @@ VX_COMPONENT(RecoveryScript) {
     t.field("standLean", &RecoveryScript::standLean);
     t.field("liftSpeed", &RecoveryScript::liftSpeed);
     t.field("lockDistance", &RecoveryScript::lockDistance);
+    t.field("standoffDistance", &RecoveryScript::standoffDistance);
     t.field("lockMove", &RecoveryScript::lockMove);
     t.field("lockSeconds", &RecoveryScript::lockSeconds);
     t.field("separateSpeed", &RecoveryScript::separateSpeed);

@@ -21,9 +21,11 @@
 // Clinches (watched every frame the controller runs, knock-backs included).
 // When an opposing fighter's main body (tag "Player" against "Enemy") stays
 // within `lockDistance` while this fighter's main body moves less than
-// `lockMove` in `lockSeconds` of scaled time, the two are locked: this
+// `lockMove` in `lockSeconds` of scaled time, the two are locked (so are two
+// within `standoffDistance` that both stand still for half that): this
 // fighter's main body is sent away from the other one at `separateSpeed`
-// (and up at half that), the whole figure at once. The other fighter runs the same rule.
+// (and up at half that); in a standoff that the last push did not end,
+// the whole figure is sent. The other fighter runs the same rule.
 #pragma once
 
 #include "platform/core/component.h"
@@ -53,6 +55,10 @@ public:
     float liftSpeed = 7;
     // Distance of two main bodies (world units) that counts as close.
     float lockDistance = 3;
+    // Farther apart than lockDistance but within this, two fighters that
+    // both stand still are locked too (legs spread into each other's keep
+    // the main bodies a leg's length apart).
+    float standoffDistance = 0;
     // Less than this many world units moved counts as still.
     float lockMove = 1;
     // Scaled seconds close and still before the two are pushed apart.
@@ -71,8 +77,14 @@ public:
     // scaled seconds since.
     vx::Vec2 lockAnchor{};
     float lockWatch = 0;
-    // Pushes apart made so far (read by tests and the run figures).
+    // Scaled seconds since the main body last moved lockMove or more.
+    float stillSeconds = 0;
+    // Whether a push apart came since the main body last moved.
+    bool pushedSinceMove = false;
+    // Pushes apart made so far, and those of them given to the whole figure
+    // (read by tests and the run figures).
     int separations = 0;
+    int wholePushes = 0;
     int recoveries = 0;
 
     // Whether the figure stands (see above); `awayFromGravity` is +1 on the
