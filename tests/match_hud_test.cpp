@@ -513,6 +513,22 @@ Box boxOf(vx::GameObject* o) {
 
 }  // namespace
 
+// While the countdown holds the match (the timer does not write yet) the
+// clock shows the template's own text: a clock too.
+TEST(HudTemplate, ClockReadsAsAClockBeforeTheFirstTick) {
+    vxtest::ScratchDir dir{"hud-clock"};
+    vx::WorldOptions o;
+    o.prefsDir = dir.path;
+    o.writePrefs = false;
+    vx::World w(o);
+    BadLogic::of(w).pause = true;
+    ASSERT_TRUE(vx::loadSceneFromString(
+        w, R"({"objects": [{"name": "GUI", "components": [{"type": "GuiRecorder"}]}, {"template": "Match/HUD"}]})", "hud clock"));
+    w.advanceFrames(2);
+    ASSERT_NE(GUIScreenSpace::Instance(w), nullptr);
+    EXPECT_EQ(GUIScreenSpace::Instance(w)->txtTime->text, "0:00");
+}
+
 TEST(HudTemplate, IsWiredForTheMatch) {
     HudTemplate t;
     GUIScreenSpace* hud = t.hud();
