@@ -68,6 +68,8 @@ TEST(Input, BindingsComeFromTheInputFileAndBadEntriesAreSkipped) {
         "Steer":   {"negative": ["Q"], "positive": ["E", "Keypad9"], "pad": 1, "padAxis": "x"},
         "Typo":    {"negative": ["Lefty"]},
         "BadPad":  {"positive": ["W"], "pad": 2},
+        "HugePad": {"positive": ["W"], "pad": 9223372036854775808},
+        "WidePad": {"positive": ["W"], "pad": 4294967296},
         "BadAxis": {"positive": ["W"], "pad": 0, "padAxis": "z"},
         "NoList":  {"negative": "A"},
         "Number":  5
@@ -83,6 +85,8 @@ TEST(Input, BindingsComeFromTheInputFileAndBadEntriesAreSkipped) {
     } errors[] = {
         {"/axes/Typo/negative/0", "\"Lefty\""}, {"/axes/BadPad/pad", "2"}, {"/axes/BadAxis/padAxis", "\"z\""},
         {"/axes/NoList/negative", "array"},     {"/axes/Number", "object"},
+        // Numbers past the int range, which a cast would wrap to slot 0.
+        {"/axes/HugePad/pad", "9223372036854775808"}, {"/axes/WidePad/pad", "4294967296"},
     };
     ASSERT_EQ(log.errors.size(), std::size(errors));
     for (const auto& e : errors) {

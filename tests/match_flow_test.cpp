@@ -183,7 +183,11 @@ TEST(Flow, NextLevelRestartAndTheLevelList) {
         bool replay;     // RAMMode.replay afterwards
         int storedAfter;
     };
-    const Case cases[] = {{"never played", 0, false, 4}, {"unlocked", 4, false, 4}, {"has stars", 2, true, 2}};
+    // A damaged state below the range reads as locked, so the win opens it.
+    const Case cases[] = {{"never played", 0, false, 4},
+                          {"unlocked", 4, false, 4},
+                          {"has stars", 2, true, 2},
+                          {"damaged, below the range", -2147483647 - 1, false, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Level l("Classic_3");

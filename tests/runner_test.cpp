@@ -151,6 +151,19 @@ TEST(Runner, BadPreferenceFileAtStartIsSetAsideAndReportedOnce) {
     }
 }
 
+// A build list that names no scene gives nothing to run: an error, never a
+// clean exit of 0 scenes.
+TEST(Runner, AllScenesOfAnEmptyBuildListIsAnError) {
+    vxtest::ScratchDir dir("empty-build-list");
+    dir.write("assets/build.json", R"({"scenes": []})");
+    const Ran r = ran("--headless --all-scenes --frames 3 --assets " + (dir.path / "assets").string() +
+                          " --prefs-dir " + (dir.path / "prefs").string(),
+                      dir.path / "stderr.txt");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.err.find("error: --all-scenes: the build list"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("names no scene"), std::string::npos) << r.err;
+}
+
 TEST(Runner, StatsPrintsFrameTimePercentilesOfSimulationAndDraw) {
     vxtest::ScratchDir prefs("stats-prefs");
     const Ran r = ran("--headless --scene Start --frames 20 --stats --prefs-dir " + prefs.path.string(),

@@ -20,6 +20,7 @@
 #include "state/RAMMode.h"
 #include "state/ScreenState.h"
 #include "state/ShowCoins.h"
+#include "state/StoredValues.h"
 #include "state/keys.h"
 
 using gui_manager::prefs;
@@ -81,7 +82,9 @@ void GUIManager::storeWin(vx::World& w) {
         // The next level opens at the win, not only by the level-list or next
         // buttons: closing the game on the victory panel keeps it open.
         const std::string next = keys::pref::level(mode.nameMode, gui_manager::levelNumber(mode.nameLevel) + 1);
-        if (store.getInt(next, keys::levelstate::Locked) == keys::levelstate::Locked) {
+        // Read through the stored range: a damaged state below it counts as
+        // locked (as the level list shows it), so the win opens the level.
+        if (stored::levelState(w, next) == keys::levelstate::Locked) {
             store.setInt(next, keys::levelstate::Unlocked);
             store.save();
         }
