@@ -14,6 +14,9 @@
 //           made) and its label quads (every text on screen, each sampling
 //           as many atlas texels as it covers pixels)
 //
+//   FrameWithoutUi  the same with the root canvases (HUD, panels) switched
+//           off: Frame minus it is what the UI costs
+//
 // Each repetition's Frame / Floor ratio is printed at the end, with their
 // median (the goal: at most 1.5). Run with --benchmark_repetitions=N to
 // repeat; the ratio pairs the i-th Floor with the i-th Frame.
@@ -33,6 +36,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/render_service.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 
 namespace {
@@ -57,15 +61,42 @@ Fight& fight() {
 void Frame(benchmark::State& state) {
     vx::World& w = fight().world;
     auto& render = w.service<vx::RenderService>();
+    int uncached = 0, rebuilt = 0, frames = 0;
+    for (auto _ : state) {
+        benchfight::steerPlayer(w);
+        w.frame(1.0f / 60.0f);
+        state.SetIterationTime(render.lastRenderSeconds());
+        uncached += render.lastFrameStats().cachedSprites == 0;
+        rebuilt += render.lastFrameStats().cacheBuilt;
+        ++frames;
+    }
+    // Shares of frames drawing the stage directly and redrawing the cache.
+    state.counters["uncached"] = frames ? double(uncached) / frames : 0;
+    state.counters["rebuilt"] = frames ? double(rebuilt) / frames : 0;
+    const auto& stats = render.lastFrameStats();
+    state.counters["batches"] = stats.batches;
+    state.counters["sprites"] = stats.sprites;
+    state.counters["cached"] = stats.cachedSprites;
+    state.counters["steady"] = stats.steadyQuads;
+}
+
+// The same frames with every root canvas (the HUD and its panels) switched
+// off: what the world part (stage, fighters, effects) costs; Frame minus
+// this is the UI's share.
+void FrameWithoutUi(benchmark::State& state) {
+    vx::World& w = fight().world;
+    auto& render = w.service<vx::RenderService>();
+    std::vector<vx::GameObject*> off;
+    for (vx::Canvas* c : w.findObjectsOfType<vx::Canvas>())
+        if (c->isRootCanvas() && c->gameObject().activeSelf()) off.push_back(&c->gameObject());
+    for (vx::GameObject* o : off) o->setActive(false);
     for (auto _ : state) {
         benchfight::steerPlayer(w);
         w.frame(1.0f / 60.0f);
         state.SetIterationTime(render.lastRenderSeconds());
     }
-    const auto& stats = render.lastFrameStats();
-    state.counters["batches"] = stats.batches;
-    state.counters["sprites"] = stats.sprites;
-    state.counters["cached"] = stats.cachedSprites;
+    for (vx::GameObject* o : off) o->setActive(true);
+    state.counters["canvases_off"] = double(off.size());
 }
 
 bool under(vx::GameObject* o, const char* tag) {
@@ -160,6 +191,7 @@ void Floor(benchmark::State& state) {
 
 BENCHMARK(Floor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(Frame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
+BENCHMARK(FrameWithoutUi)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
 
 // Keeps each repetition's time per iteration for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -180,6 +212,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const std::vector<double>& floor = reporter.perIteration["Floor"];
     const std::vector<double>& frame = reporter.perIteration["Frame"];
+    const std::vector<double>& bare = reporter.perIteration["FrameWithoutUi"];
+    for (std::size_t i = 0; i < std::min(floor.size(), bare.size()); ++i)
+        if (floor[i] > 0) std::printf("render frame without the UI / floor, repetition %zu = %.2f\n", i + 1, bare[i] / floor[i]);
     std::vector<double> ratios;
     for (std::size_t i = 0; i < std::min(floor.size(), frame.size()); ++i)
         if (floor[i] > 0) ratios.push_back(frame[i] / floor[i]);

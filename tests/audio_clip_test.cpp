@@ -192,6 +192,67 @@ TEST_F(AudioClipTest, BadSynthRecipesAreReportedWithTheirPath) {
     EXPECT_TRUE(errors_.empty());
 }
 
+// Synthesised clips are kept on disk between runs, under a name that changes
+// with the recipes. Each case is a program start of its own (a fresh asset
+// folder, so nothing is shared in memory): with the same recipes it reads the
+// file (a sample planted in the file shows); with a changed recipe it builds
+// the clip again under another name; a file that does not read back whole is
+// built again and replaced.
+TEST_F(AudioClipTest, SynthesisedClipsAreKeptOnDiskUnderTheirRecipe) {
+    struct Off {
+        ~Off() { vx::synth::setDiskCache({}); }
+    } off;
+    vx::synth::setDiskCache(dir_ / "cache");
+    const std::string beep = R"({"clips": {"beep": {"notes": [{"wave": "sine", "freq": 440, "hold": 0.1, "release": 0.05, "gain": 0.5}]}}})";
+    struct Start {
+        vxtest::ScratchDir assets{"audio-start"};
+        vx::World world;
+        explicit Start(const std::string& recipes)
+            : world(((void)assets.write("audio/synth.json", recipes), assets.assets())) {}
+    };
+    Start first(beep);
+    const fs::path file = vx::synth::diskCachePath(first.world, "beep");
+    ASSERT_FALSE(file.empty());
+    const auto made = vx::loadAudioClip(first.world, "synth:beep");
+    ASSERT_TRUE(made);
+    ASSERT_TRUE(fs::is_regular_file(file));
+    const auto whole = fs::file_size(file);
+    auto lastSample = [&](std::int16_t v) {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(std::streamoff(whole) - 2);
+        f.write(reinterpret_cast<const char*>(&v), 2);
+    };
+    lastSample(0x1234);
+    {
+        Start again(beep);
+        EXPECT_EQ(vx::synth::diskCachePath(again.world, "beep"), file);
+        const auto read = vx::loadAudioClip(again.world, "synth:beep");
+        ASSERT_TRUE(read);
+        ASSERT_EQ(read->samples.size(), made->samples.size());
+        EXPECT_EQ(read->samples.back(), 0x1234) << "read from the file, not built";
+    }
+    {
+        std::string higher = beep;
+        higher.replace(higher.find("440"), 3, "880");
+        Start changed(higher);
+        const fs::path other = vx::synth::diskCachePath(changed.world, "beep");
+        EXPECT_NE(other, file);
+        const auto built = vx::loadAudioClip(changed.world, "synth:beep");
+        ASSERT_TRUE(built);
+        EXPECT_NEAR(crossingsPerSecond(*built), 2 * 880, 60) << "built from the changed recipe";
+        EXPECT_TRUE(fs::is_regular_file(other));
+    }
+    fs::resize_file(file, whole - 10);
+    {
+        Start cut(beep);
+        const auto rebuilt = vx::loadAudioClip(cut.world, "synth:beep");
+        ASSERT_TRUE(rebuilt);
+        EXPECT_EQ(rebuilt->samples, made->samples);
+        EXPECT_EQ(fs::file_size(file), whole) << "replaced by a whole file";
+    }
+    EXPECT_TRUE(errors_.empty());
+}
+
 TEST_F(AudioClipTest, WavFileDecodesToPcmOfTheSameLength) {
     writeWav(dir_ / "sounds" / "tone.wav", 22050, 0.25, 440);
     vx::World w(options());

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -482,6 +485,88 @@ std::vector<std::string> clipNames(World& world) {
     return names;
 }
 
+namespace {
+
+std::mutex gDiskMutex;
+std::filesystem::path gDiskFolder;
+
+std::uint64_t fnv1a(std::string_view text, std::uint64_t h = 1469598103934665603ull) {
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+constexpr char kMagic[8] = {'V', 'X', 'S', 'Y', 'N', 'T', 'H', '1'};
+
+// Header: magic, sample rate, channels, sample count (little-endian
+// 32/32/64 bits), then the 16-bit samples.
+bool readCached(const std::filesystem::path& file, const std::string& name, AudioClip& out) {
+    std::string bytes, why;
+    if (files::readText(file, bytes, why) != files::ReadStatus::Ok || bytes.size() < 24) return false;
+    if (std::memcmp(bytes.data(), kMagic, 8) != 0) return false;
+    std::uint32_t rate = 0, channels = 0;
+    std::uint64_t count = 0;
+    std::memcpy(&rate, bytes.data() + 8, 4);
+    std::memcpy(&channels, bytes.data() + 12, 4);
+    std::memcpy(&count, bytes.data() + 16, 8);
+    if (rate != kSampleRate || channels != 1 || count > (bytes.size() - 24) / 2 || bytes.size() != 24 + count * 2)
+        return false;
+    out.name = name;
+    out.sampleRate = int(rate);
+    out.channels = int(channels);
+    out.samples.resize(count);
+    std::memcpy(out.samples.data(), bytes.data() + 24, count * 2);
+    return true;
+}
+
+void writeCached(const std::filesystem::path& file, const AudioClip& clip) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    // Written beside and renamed over: a reader never sees half a file.
+    const std::filesystem::path part = file.string() + ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        if (!out) return;
+        const std::uint32_t rate = std::uint32_t(clip.sampleRate), channels = std::uint32_t(clip.channels);
+        const std::uint64_t count = clip.samples.size();
+        out.write(kMagic, 8);
+        out.write(reinterpret_cast<const char*>(&rate), 4);
+        out.write(reinterpret_cast<const char*>(&channels), 4);
+        out.write(reinterpret_cast<const char*>(&count), 8);
+        out.write(reinterpret_cast<const char*>(clip.samples.data()), std::streamsize(count * 2));
+        if (!out) {
+            out.close();
+            std::filesystem::remove(part, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(part, file, ec);
+    if (ec) std::filesystem::remove(part, ec);
+}
+
+}  // namespace
+
+void setDiskCache(std::filesystem::path folder) {
+    std::lock_guard lock(gDiskMutex);
+    gDiskFolder = std::move(folder);
+}
+
+std::filesystem::path diskCachePath(World& world, std::string_view name) {
+    std::filesystem::path folder;
+    {
+        std::lock_guard lock(gDiskMutex);
+        folder = gDiskFolder;
+    }
+    if (folder.empty()) return {};
+    const json* clips = recipes(world);
+    if (!clips) return {};
+    // The whole recipe set: a one-off may include another's notes.
+    std::uint64_t h = fnv1a(clips->dump());
+    h = fnv1a(std::string(name) + "#" + std::to_string(kSampleRate) + "#" + std::to_string(kCacheFormat), h);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return folder / (std::string(name) + "-" + hex + ".pcm");
+}
+
 std::shared_ptr<const AudioClip> make(World& world, std::string_view name, std::string& error) {
     // Built clips are shared by every world reading the same recipe file.
     static std::mutex mutex;
@@ -489,8 +574,25 @@ std::shared_ptr<const AudioClip> make(World& world, std::string_view name, std::
     const std::string key = (world.assetDir() / kRecipeFile).string() + "#" + std::string(name);
     std::lock_guard lock(mutex);
     if (auto it = built.find(key); it != built.end()) return it->second;
+    // Only plain names the recipe file has reach the disk (they become file names).
+    const json* clips = recipes(world);
+    const bool plain = !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+    const std::filesystem::path file =
+        plain && clips && clips->contains(std::string(name)) ? diskCachePath(world, name) : std::filesystem::path{};
+    if (!file.empty()) {
+        auto cached = std::make_shared<AudioClip>();
+        if (readCached(file, "synth:" + std::string(name), *cached)) {
+            built.emplace(key, cached);
+            return cached;
+        }
+    }
     std::shared_ptr<const AudioClip> clip = makeUnshared(world, name, error);
-    if (clip) built.emplace(key, clip);
+    if (clip) {
+        built.emplace(key, clip);
+        if (!file.empty()) writeCached(file, *clip);
+    }
     return clip;
 }
 

@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -105,6 +106,17 @@ std::vector<std::string> clipNames(World& world);
 // shared by every world that reads the same file; null with `error` set for
 // an unknown name or a bad recipe. Safe to call from several threads.
 std::shared_ptr<const AudioClip> make(World& world, std::string_view name, std::string& error);
+// A folder where make() keeps the clips it builds between runs (empty: none,
+// the default; the program sets one at start-up). A clip is stored under its
+// name and a hash of the recipe file's clips, the sample format and
+// kCacheFormat, so a changed recipe is built again; a cached file that does
+// not read back whole is built again and replaced.
+void setDiskCache(std::filesystem::path folder);
+// Bump when the synthesis itself changes what a recipe sounds like.
+constexpr int kCacheFormat = 1;
+// The file a clip of this name and recipe file is kept in (for tests).
+std::filesystem::path diskCachePath(World& world, std::string_view name);
+
 // The same clip made afresh from the world's file and shared with no one
 // (for a reader of changing recipe files: the fuzz target).
 std::shared_ptr<const AudioClip> makeUnshared(World& world, std::string_view name, std::string& error);
