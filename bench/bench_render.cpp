@@ -14,8 +14,8 @@
 //           made) and its label quads (every text on screen, each sampling
 //           as many atlas texels as it covers pixels)
 //
-//   FrameWithoutUi  the same with the root canvases (HUD, panels) switched
-//           off: Frame minus it is what the UI costs
+//   FrameWithoutUi  the same frames without the screen passes (HUD,
+//           panels): Frame minus it is what the UI costs
 //
 // Each repetition's Frame / Floor ratio is printed at the end, with their
 // median (the goal: at most 1.5). Run with --benchmark_repetitions=N to
@@ -36,7 +36,6 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/render_service.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 
 namespace {
@@ -80,23 +79,20 @@ void Frame(benchmark::State& state) {
     state.counters["steady"] = stats.steadyQuads;
 }
 
-// The same frames with every root canvas (the HUD and its panels) switched
-// off: what the world part (stage, fighters, effects) costs; Frame minus
-// this is the UI's share.
+// The same frames with the screen passes (the HUD and its panels) left out:
+// what the world part (stage, fighters, effects) costs; Frame minus this is
+// the UI's share. The fight goes on as in Frame (nothing is switched off in
+// the scene).
 void FrameWithoutUi(benchmark::State& state) {
     vx::World& w = fight().world;
     auto& render = w.service<vx::RenderService>();
-    std::vector<vx::GameObject*> off;
-    for (vx::Canvas* c : w.findObjectsOfType<vx::Canvas>())
-        if (c->isRootCanvas() && c->gameObject().activeSelf()) off.push_back(&c->gameObject());
-    for (vx::GameObject* o : off) o->setActive(false);
+    render.screenPassesEnabled = false;
     for (auto _ : state) {
         benchfight::steerPlayer(w);
         w.frame(1.0f / 60.0f);
         state.SetIterationTime(render.lastRenderSeconds());
     }
-    for (vx::GameObject* o : off) o->setActive(true);
-    state.counters["canvases_off"] = double(off.size());
+    render.screenPassesEnabled = true;
 }
 
 bool under(vx::GameObject* o, const char* tag) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -193,63 +194,127 @@ TEST_F(AudioClipTest, BadSynthRecipesAreReportedWithTheirPath) {
 }
 
 // Synthesised clips are kept on disk between runs, under a name that changes
-// with the recipes. Each case is a program start of its own (a fresh asset
-// folder, so nothing is shared in memory): with the same recipes it reads the
-// file (a sample planted in the file shows); with a changed recipe it builds
-// the clip again under another name; a file that does not read back whole is
-// built again and replaced.
+// with the recipes. Each start is a program start of its own (a fresh asset
+// folder, so nothing is shared in memory). A file that does not read back
+// whole and as its own clip's is refused, the clip built again (the same
+// samples as a clip built without a cache) and the file replaced.
 TEST_F(AudioClipTest, SynthesisedClipsAreKeptOnDiskUnderTheirRecipe) {
     struct Off {
         ~Off() { vx::synth::setDiskCache({}); }
     } off;
-    vx::synth::setDiskCache(dir_ / "cache");
+    const fs::path folder = dir_ / "cache";
     const std::string beep = R"({"clips": {"beep": {"notes": [{"wave": "sine", "freq": 440, "hold": 0.1, "release": 0.05, "gain": 0.5}]}}})";
+    std::string higher = beep;
+    higher.replace(higher.find("440"), 3, "880");
     struct Start {
         vxtest::ScratchDir assets{"audio-start"};
         vx::World world;
         explicit Start(const std::string& recipes)
             : world(((void)assets.write("audio/synth.json", recipes), assets.assets())) {}
+        std::shared_ptr<const vx::AudioClip> clip() {
+            std::string error;
+            return vx::synth::make(world, "beep", error);
+        }
     };
-    Start first(beep);
-    const fs::path file = vx::synth::diskCachePath(first.world, "beep");
-    ASSERT_FALSE(file.empty());
-    const auto made = vx::loadAudioClip(first.world, "synth:beep");
-    ASSERT_TRUE(made);
-    ASSERT_TRUE(fs::is_regular_file(file));
-    const auto whole = fs::file_size(file);
-    auto lastSample = [&](std::int16_t v) {
-        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-        f.seekp(std::streamoff(whole) - 2);
-        f.write(reinterpret_cast<const char*>(&v), 2);
-    };
-    lastSample(0x1234);
+    // Built without a cache: what every start must give.
+    std::vector<std::int16_t> want, wantHigher;
+    {
+        Start plain(beep), plainHigher(higher);
+        ASSERT_TRUE(plain.clip() && plainHigher.clip());
+        EXPECT_TRUE(vx::synth::diskCachePath(plain.world, "beep").empty()) << "no folder, no file";
+        want = plain.clip()->samples;
+        wantHigher = plainHigher.clip()->samples;
+    }
+    vx::synth::setDiskCache(folder);
+    auto stats = [] { return vx::synth::diskCacheStats(); };
+    fs::path file, other;
+    {
+        Start first(beep);
+        file = vx::synth::diskCachePath(first.world, "beep");
+        ASSERT_EQ(file.parent_path(), folder);
+        ASSERT_TRUE(first.clip());
+        EXPECT_EQ(first.clip()->samples, want);
+        EXPECT_EQ(stats().misses, 1);
+        EXPECT_EQ(stats().writes, 1);
+        ASSERT_TRUE(fs::is_regular_file(file));
+    }
     {
         Start again(beep);
         EXPECT_EQ(vx::synth::diskCachePath(again.world, "beep"), file);
-        const auto read = vx::loadAudioClip(again.world, "synth:beep");
-        ASSERT_TRUE(read);
-        ASSERT_EQ(read->samples.size(), made->samples.size());
-        EXPECT_EQ(read->samples.back(), 0x1234) << "read from the file, not built";
+        ASSERT_TRUE(again.clip());
+        EXPECT_EQ(again.clip()->samples, want);
+        EXPECT_EQ(stats().reads, 1) << "read from the file, not built";
+        EXPECT_EQ(stats().writes, 1);
     }
     {
-        std::string higher = beep;
-        higher.replace(higher.find("440"), 3, "880");
         Start changed(higher);
-        const fs::path other = vx::synth::diskCachePath(changed.world, "beep");
+        other = vx::synth::diskCachePath(changed.world, "beep");
         EXPECT_NE(other, file);
-        const auto built = vx::loadAudioClip(changed.world, "synth:beep");
-        ASSERT_TRUE(built);
-        EXPECT_NEAR(crossingsPerSecond(*built), 2 * 880, 60) << "built from the changed recipe";
+        ASSERT_TRUE(changed.clip());
+        EXPECT_EQ(changed.clip()->samples, wantHigher) << "built from the changed recipe";
         EXPECT_TRUE(fs::is_regular_file(other));
     }
-    fs::resize_file(file, whole - 10);
-    {
-        Start cut(beep);
-        const auto rebuilt = vx::loadAudioClip(cut.world, "synth:beep");
-        ASSERT_TRUE(rebuilt);
-        EXPECT_EQ(rebuilt->samples, made->samples);
+    const auto whole = fs::file_size(file);
+    auto flipByte = [](const fs::path& f, std::streamoff at) {
+        std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+        io.seekg(at);
+        char c = 0;
+        io.get(c);
+        io.seekp(at);
+        io.put(char(c ^ 0x40));
+    };
+    struct Damage {
+        const char* what;
+        std::function<void()> plant;
+    } damages[] = {
+        {"cut short", [&] { fs::resize_file(file, whole - 10); }},
+        {"a sample changed", [&] { flipByte(file, std::streamoff(whole) - 2); }},
+        {"the header's count changed", [&] { flipByte(file, 24); }},
+        {"another clip's file (the higher beep's) under this name",
+         [&] { fs::copy_file(other, file, fs::copy_options::overwrite_existing); }},
+        {"a folder in its place", [&] { fs::remove(file), fs::create_directory(file); }},
+        {"empty", [&] { std::ofstream(file, std::ios::trunc); }},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        d.plant();
+        vx::synth::setDiskCache(folder);
+        {
+            Start start(beep);
+            ASSERT_TRUE(start.clip());
+            EXPECT_EQ(start.clip()->samples, want);
+            EXPECT_EQ(stats().reads, 0);
+            EXPECT_EQ(stats().refused, 1);
+        }
+        if (fs::is_directory(file)) {
+            fs::remove(file);
+            continue;  // nothing can be written over a folder; the next start writes it
+        }
+        EXPECT_EQ(stats().writes, 1);
         EXPECT_EQ(fs::file_size(file), whole) << "replaced by a whole file";
+        Start next(beep);
+        ASSERT_TRUE(next.clip());
+        EXPECT_EQ(stats().reads, 1) << "the replaced file reads back";
     }
+    // Names that are not plain, or not in the recipe file, never reach the disk.
+    {
+        Start start(R"({"clips": {"../beep": {"notes": [{"wave": "sine", "freq": 440, "hold": 0.1}]}, "a.b": {"notes": [{"wave": "sine", "freq": 440, "hold": 0.1}]}}})");
+        for (const char* name : {"../beep", "a.b", "missing", ""}) {
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(vx::synth::diskCachePath(start.world, name).empty());
+            std::string error;
+            (void)vx::synth::make(start.world, name, error);
+        }
+        for (const auto& entry : fs::directory_iterator(dir_))
+            EXPECT_TRUE(entry.path() == folder || entry.path().filename() == "sounds" || entry.path().filename() == "audio")
+                << entry.path();
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_EQ(entry.path().filename().string().rfind("beep-", 0), 0u) << entry.path();
+    }
+    // A relative folder is none (it would follow the working folder).
+    vx::synth::setDiskCache("relative/cache");
+    Start start(beep);
+    EXPECT_TRUE(vx::synth::diskCachePath(start.world, "beep").empty());
     EXPECT_TRUE(errors_.empty());
 }
 

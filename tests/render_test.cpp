@@ -331,10 +331,10 @@ TEST(SteadyPictures, UiImagesLookAsScaledAndTintedOnes) {
         EXPECT_EQ(outOfRange(steady, direct, 3), 0);
         EXPECT_EQ(outOfRange(direct, steady, 3), 0);
     }
-    // Growing every frame: always drawn as the quad, no picture made.
+    // Growing by whole pixels every frame: always drawn as the quad, no picture made.
     vx::World world;
     ASSERT_TRUE(world.service<vx::RenderService>().openOffscreen(160, 100));
-    ASSERT_TRUE(vx::loadSceneFromString(world, R"({"objects":[{"name":"canvas","components":[{"type":"Canvas"}],
+    ASSERT_TRUE(vx::loadSceneFromString(world, R"({"objects":[{"name":"canvas","components":[{"type":"Canvas","referenceResolution":[160,100]}],
         "children":[{"name":"img","components":[{"type":"RectTransform","sizeDelta":[40,40]},
           {"type":"Image","sprite":"shape:circle"}]}]}]})"));
     auto* rt = world.find("canvas/img")->getComponent<vx::RectTransform>();

@@ -305,7 +305,7 @@ void RenderService::drawFrame() {
     Affine2 screenToPixels;
     screenToPixels.d = -1;
     screenToPixels.ty = H;
-    for (std::size_t i = 0; i < passes_.size(); ++i) {
+    for (std::size_t i = 0; screenPassesEnabled && i < passes_.size(); ++i) {
         list.clear();
         list.toPixels = screenToPixels;
         passes_[i].pass(list);

@@ -115,6 +115,9 @@ public:
     using OverlayDrawer = std::function<void(DrawList& worldSpace)>;
     void setOverlay(OverlayDrawer drawer) { overlay_ = std::move(drawer); }
     bool debugOverlayEnabled = false;
+    // The screen passes (the UI) are drawn; off, a frame shows the world
+    // alone (the render benchmark weighs the UI with it).
+    bool screenPassesEnabled = true;
 
     struct Stats {
         int sprites = 0;
