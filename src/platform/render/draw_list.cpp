@@ -129,9 +129,10 @@ void DrawList::quadSteady(const Sprite& sprite, const Vec2 corners[4], Vec2 uvMi
     auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
     const bool upright = same(p[0].y, p[1].y) && same(p[2].y, p[3].y) && same(p[0].x, p[3].x) && same(p[1].x, p[2].x) &&
                          p[1].x > p[0].x && p[0].y > p[3].y;
-    // Placed where SDL puts the quad's first pixel (it truncates).
+    // On the pixels SDL gives the quad: it truncates the start and the size
+    // apart.
     const long x0 = long(std::floor(p[3].x)), y0 = long(std::floor(p[3].y));
-    const long w = std::lround(p[1].x - p[0].x), h = std::lround(p[0].y - p[3].y);
+    const long w = long(p[1].x - p[0].x), h = long(p[0].y - p[3].y);
     constexpr long kMaxSide = 2048;
     SteadyPicture::Key key;
     if (upright && w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide)

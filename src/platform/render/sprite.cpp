@@ -229,14 +229,21 @@ std::shared_ptr<const Sprite> AssetLoader<Sprite>::load(World& world, const std:
 std::shared_ptr<Sprite> remadeAt(const Sprite& s, int width, int height, Vec2 uvMin, Vec2 uvMax, Color32 tint) {
     if (width <= 0 || height <= 0 || s.width <= 0 || s.height <= 0) return nullptr;
     std::vector<std::uint8_t> px;
-    // Outlines are drawn afresh (crisp at any size); a ramp samples as well.
+    // Outlines are drawn afresh at their own proportions (crisp at any size,
+    // where sampling a much larger picture would skip its edge pixels); a
+    // ramp samples as well.
     if (uvMin == Vec2{0, 0} && uvMax == Vec2{1, 1} && s.path.rfind("shape:", 0) == 0 &&
         s.path.rfind("shape:gradient", 0) != 0) {
         std::map<std::string, float> o;
         std::string error;
         const std::string base = splitOptions(s.path, o, error);
         const float w = option(o, "w", 1), h = option(o, "h", 1);
-        if (error.empty() && w > 0 && h > 0) {
+        // Only at the shape's own proportions (up to a pixel's rounding): a
+        // stretched shape is sampled, its corners stretched as the scaled
+        // quad stretches them.
+        const float sx = float(width) / w, sy = float(height) / h;
+        if (error.empty() && w > 0 && h > 0 && std::fabs(float(width) - sy * w) <= 1 &&
+            std::fabs(float(height) - sx * h) <= 1) {
             px.assign(std::size_t(width) * std::size_t(height) * 4, 255);
             const float scale = std::min(float(width) / w, float(height) / h);
             if (!rasterShape(base.substr(6), width, height, option(o, "r", 0.25f) * scale, option(o, "t", 0.25f), px, error))
