@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -228,6 +229,14 @@ TEST_F(AudioClipTest, SynthesisedClipsAreKeptOnDiskUnderTheirRecipe) {
     vx::synth::setDiskCache(folder);
     auto stats = [] { return vx::synth::diskCacheStats(); };
     fs::path file, other;
+    auto bytesOf = [](const fs::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto writeBytes = [](const fs::path& f, const std::string& bytes) {
+        std::ofstream(f, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    std::string beepFile, higherFile;
     {
         Start first(beep);
         file = vx::synth::diskCachePath(first.world, "beep");
@@ -237,6 +246,7 @@ TEST_F(AudioClipTest, SynthesisedClipsAreKeptOnDiskUnderTheirRecipe) {
         EXPECT_EQ(stats().misses, 1);
         EXPECT_EQ(stats().writes, 1);
         ASSERT_TRUE(fs::is_regular_file(file));
+        beepFile = bytesOf(file);
     }
     {
         Start again(beep);
@@ -253,30 +263,29 @@ TEST_F(AudioClipTest, SynthesisedClipsAreKeptOnDiskUnderTheirRecipe) {
         ASSERT_TRUE(changed.clip());
         EXPECT_EQ(changed.clip()->samples, wantHigher) << "built from the changed recipe";
         EXPECT_TRUE(fs::is_regular_file(other));
+        EXPECT_FALSE(fs::exists(file)) << "the older recipe's file is dropped";
+        higherFile = bytesOf(other);
     }
-    const auto whole = fs::file_size(file);
-    auto flipByte = [](const fs::path& f, std::streamoff at) {
-        std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
-        io.seekg(at);
-        char c = 0;
-        io.get(c);
-        io.seekp(at);
-        io.put(char(c ^ 0x40));
+    const std::size_t whole = beepFile.size();
+    auto flipByte = [&](std::size_t at) {
+        std::string bytes = beepFile;
+        bytes[at] = char(bytes[at] ^ 0x40);
+        writeBytes(file, bytes);
     };
     struct Damage {
         const char* what;
         std::function<void()> plant;
     } damages[] = {
-        {"cut short", [&] { fs::resize_file(file, whole - 10); }},
-        {"a sample changed", [&] { flipByte(file, std::streamoff(whole) - 2); }},
-        {"the header's count changed", [&] { flipByte(file, 24); }},
-        {"another clip's file (the higher beep's) under this name",
-         [&] { fs::copy_file(other, file, fs::copy_options::overwrite_existing); }},
-        {"a folder in its place", [&] { fs::remove(file), fs::create_directory(file); }},
-        {"empty", [&] { std::ofstream(file, std::ios::trunc); }},
+        {"cut short", [&] { writeBytes(file, beepFile.substr(0, whole - 10)); }},
+        {"a sample changed", [&] { flipByte(whole - 2); }},
+        {"the header's count changed", [&] { flipByte(24); }},
+        {"another clip's file (the higher beep's) under this name", [&] { writeBytes(file, higherFile); }},
+        {"empty", [&] { writeBytes(file, ""); }},
+        {"a folder in its place", [&] { fs::create_directory(file); }},
     };
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.what);
+        fs::remove(file);
         d.plant();
         vx::synth::setDiskCache(folder);
         {
@@ -291,7 +300,7 @@ TEST_F(AudioClipTest, SynthesisedClipsAreKeptOnDiskUnderTheirRecipe) {
             continue;  // nothing can be written over a folder; the next start writes it
         }
         EXPECT_EQ(stats().writes, 1);
-        EXPECT_EQ(fs::file_size(file), whole) << "replaced by a whole file";
+        EXPECT_EQ(bytesOf(file), beepFile) << "replaced by a whole file";
         Start next(beep);
         ASSERT_TRUE(next.clip());
         EXPECT_EQ(stats().reads, 1) << "the replaced file reads back";

@@ -613,6 +613,20 @@ void writeCached(const std::filesystem::path& file, std::uint64_t key, const Aud
         std::filesystem::remove(part, ec);
         return;
     }
+    // The clip's files of other recipes or builds go: the folder holds one
+    // file per clip name, however often the recipes or the program change.
+    const std::string stem = file.filename().string().substr(0, file.filename().string().size() - 21);  // "-" hex ".pcm"
+    for (std::filesystem::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string other = it->path().filename().string();
+        if (other == file.filename().string() || other.size() != stem.size() + 21 || other.compare(0, stem.size(), stem) != 0 ||
+            other.compare(other.size() - 4, 4, ".pcm") != 0 || other[stem.size()] != '-')
+            continue;
+        const std::string hex = other.substr(stem.size() + 1, 16);
+        if (std::all_of(hex.begin(), hex.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); })) {
+            std::error_code gone;
+            std::filesystem::remove(it->path(), gone);
+        }
+    }
     std::lock_guard lock(gDiskMutex);
     ++gDiskStats.writes;
 }
