@@ -1,8 +1,25 @@
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "app/asset_dir.h"
 #include "app/options.h"
 #include "app/runner.h"
+#include "platform/audio/synth.h"
+
+namespace {
+
+// The per-user cache folder of the XDG rules ($XDG_CACHE_HOME when absolute,
+// else ~/.cache); empty without either.
+std::filesystem::path cacheFolder() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && xdg[0] == '/')
+        return std::filesystem::path(xdg) / "vorlix";
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
+        return std::filesystem::path(home) / ".cache" / "vorlix";
+    return {};
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -38,6 +55,11 @@ int main(int argc, char** argv) {
         }
         options->assetDir = found->string();
     }
+#ifndef __EMSCRIPTEN__
+    // Synthesised sounds are kept between runs (building the music is most
+    // of a scene's load otherwise).
+    if (const std::filesystem::path folder = cacheFolder(); !folder.empty()) vx::synth::setDiskCache(folder / "sounds");
+#endif
     return app::run(*options);
 }
 

@@ -14,6 +14,10 @@
 //           made) and its label quads (every text on screen, each sampling
 //           as many atlas texels as it covers pixels)
 //
+//   FrameWithoutUi  frames without the screen passes (HUD, panels),
+//           each after one with them: the two, over the same stretch of
+//           the fight, weigh the UI
+//
 // Each repetition's Frame / Floor ratio is printed at the end, with their
 // median (the goal: at most 1.5). Run with --benchmark_repetitions=N to
 // repeat; the ratio pairs the i-th Floor with the i-th Frame.
@@ -57,15 +61,51 @@ Fight& fight() {
 void Frame(benchmark::State& state) {
     vx::World& w = fight().world;
     auto& render = w.service<vx::RenderService>();
+    int uncached = 0, rebuilt = 0, frames = 0;
     for (auto _ : state) {
         benchfight::steerPlayer(w);
         w.frame(1.0f / 60.0f);
         state.SetIterationTime(render.lastRenderSeconds());
+        uncached += render.lastFrameStats().cachedSprites == 0;
+        rebuilt += render.lastFrameStats().cacheBuilt;
+        ++frames;
     }
+    // Shares of frames drawing the stage directly and redrawing the cache.
+    state.counters["uncached"] = frames ? double(uncached) / frames : 0;
+    state.counters["rebuilt"] = frames ? double(rebuilt) / frames : 0;
     const auto& stats = render.lastFrameStats();
     state.counters["batches"] = stats.batches;
     state.counters["sprites"] = stats.sprites;
     state.counters["cached"] = stats.cachedSprites;
+    state.counters["steady"] = stats.steadyQuads;
+}
+
+// Frames without the screen passes (the HUD and its panels): what the world
+// part (stage, fighters, effects) costs. The fight's cost changes as it goes
+// on (the camera follows the fighters, the stage cache is redrawn), so each
+// iteration draws two frames in a row, one with the UI (counted in
+// `with_ui_ms`, not in the time) and one without it (the time): Frame minus
+// this is what the UI costs over the same stretch of the fight. Nothing is
+// switched off in the scene.
+void FrameWithoutUi(benchmark::State& state) {
+    vx::World& w = fight().world;
+    auto& render = w.service<vx::RenderService>();
+    int uncached = 0, frames = 0;
+    double withUi = 0;
+    for (auto _ : state) {
+        benchfight::steerPlayer(w);
+        w.frame(1.0f / 60.0f);
+        withUi += render.lastRenderSeconds();
+        render.screenPassesEnabled = false;
+        benchfight::steerPlayer(w);
+        w.frame(1.0f / 60.0f);
+        render.screenPassesEnabled = true;
+        state.SetIterationTime(render.lastRenderSeconds());
+        uncached += render.lastFrameStats().cachedSprites == 0;
+        ++frames;
+    }
+    state.counters["with_ui_ms"] = frames ? 1000 * withUi / frames : 0;
+    state.counters["uncached"] = frames ? double(uncached) / frames : 0;
 }
 
 bool under(vx::GameObject* o, const char* tag) {
@@ -160,14 +200,19 @@ void Floor(benchmark::State& state) {
 
 BENCHMARK(Floor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(Frame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
+BENCHMARK(FrameWithoutUi)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
 
 // Keeps each repetition's time per iteration for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, std::vector<double>> perIteration;
+    std::vector<double> withUi;  // FrameWithoutUi's frames with the UI, ms
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) perIteration[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+            if (r.run_type == Run::RT_Iteration) {
+                perIteration[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+                if (auto it = r.counters.find("with_ui_ms"); it != r.counters.end()) withUi.push_back(it->second);
+            }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -180,6 +225,12 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const std::vector<double>& floor = reporter.perIteration["Floor"];
     const std::vector<double>& frame = reporter.perIteration["Frame"];
+    const std::vector<double>& bare = reporter.perIteration["FrameWithoutUi"];
+    const std::vector<double>& withUi = reporter.withUi;
+    for (std::size_t i = 0; i < std::min({floor.size(), bare.size(), withUi.size()}); ++i)
+        if (floor[i] > 0)
+            std::printf("render frame without the UI / floor, repetition %zu = %.2f (the frames between them, with it: %.2f)\n",
+                        i + 1, bare[i] / floor[i], withUi[i] / floor[i]);
     std::vector<double> ratios;
     for (std::size_t i = 0; i < std::min(floor.size(), frame.size()); ++i)
         if (floor[i] > 0) ratios.push_back(frame[i] / floor[i]);

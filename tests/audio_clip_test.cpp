@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -189,6 +191,139 @@ TEST_F(AudioClipTest, BadSynthRecipesAreReportedWithTheirPath) {
     const auto ok = vx::loadAudioClip(w, "synth:ok");
     ASSERT_TRUE(ok);
     EXPECT_NEAR(ok->length(), 0.15, 1.0 / ok->sampleRate);
+    EXPECT_TRUE(errors_.empty());
+}
+
+// Synthesised clips are kept on disk between runs, under a name that changes
+// with the recipes. Each start is a program start of its own (a fresh asset
+// folder, so nothing is shared in memory). A file that does not read back
+// whole and as its own clip's is refused, the clip built again (the same
+// samples as a clip built without a cache) and the file replaced.
+TEST_F(AudioClipTest, SynthesisedClipsAreKeptOnDiskUnderTheirRecipe) {
+    struct Off {
+        ~Off() { vx::synth::setDiskCache({}); }
+    } off;
+    const fs::path folder = dir_ / "cache";
+    const std::string beep = R"({"clips": {"beep": {"notes": [{"wave": "sine", "freq": 440, "hold": 0.1, "release": 0.05, "gain": 0.5}]}}})";
+    std::string higher = beep;
+    higher.replace(higher.find("440"), 3, "880");
+    struct Start {
+        vxtest::ScratchDir assets{"audio-start"};
+        vx::World world;
+        explicit Start(const std::string& recipes)
+            : world(((void)assets.write("audio/synth.json", recipes), assets.assets())) {}
+        std::shared_ptr<const vx::AudioClip> clip() {
+            std::string error;
+            return vx::synth::make(world, "beep", error);
+        }
+    };
+    // Built without a cache: what every start must give.
+    std::vector<std::int16_t> want, wantHigher;
+    {
+        Start plain(beep), plainHigher(higher);
+        ASSERT_TRUE(plain.clip() && plainHigher.clip());
+        EXPECT_TRUE(vx::synth::diskCachePath(plain.world, "beep").empty()) << "no folder, no file";
+        want = plain.clip()->samples;
+        wantHigher = plainHigher.clip()->samples;
+    }
+    vx::synth::setDiskCache(folder);
+    auto stats = [] { return vx::synth::diskCacheStats(); };
+    fs::path file, other;
+    auto bytesOf = [](const fs::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto writeBytes = [](const fs::path& f, const std::string& bytes) {
+        std::ofstream(f, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    std::string beepFile, higherFile;
+    {
+        Start first(beep);
+        file = vx::synth::diskCachePath(first.world, "beep");
+        ASSERT_EQ(file.parent_path(), folder);
+        ASSERT_TRUE(first.clip());
+        EXPECT_EQ(first.clip()->samples, want);
+        EXPECT_EQ(stats().misses, 1);
+        EXPECT_EQ(stats().writes, 1);
+        ASSERT_TRUE(fs::is_regular_file(file));
+        beepFile = bytesOf(file);
+    }
+    {
+        Start again(beep);
+        EXPECT_EQ(vx::synth::diskCachePath(again.world, "beep"), file);
+        ASSERT_TRUE(again.clip());
+        EXPECT_EQ(again.clip()->samples, want);
+        EXPECT_EQ(stats().reads, 1) << "read from the file, not built";
+        EXPECT_EQ(stats().writes, 1);
+    }
+    {
+        Start changed(higher);
+        other = vx::synth::diskCachePath(changed.world, "beep");
+        EXPECT_NE(other, file);
+        ASSERT_TRUE(changed.clip());
+        EXPECT_EQ(changed.clip()->samples, wantHigher) << "built from the changed recipe";
+        EXPECT_TRUE(fs::is_regular_file(other));
+        EXPECT_FALSE(fs::exists(file)) << "the older recipe's file is dropped";
+        higherFile = bytesOf(other);
+    }
+    const std::size_t whole = beepFile.size();
+    auto flipByte = [&](std::size_t at) {
+        std::string bytes = beepFile;
+        bytes[at] = char(bytes[at] ^ 0x40);
+        writeBytes(file, bytes);
+    };
+    struct Damage {
+        const char* what;
+        std::function<void()> plant;
+    } damages[] = {
+        {"cut short", [&] { writeBytes(file, beepFile.substr(0, whole - 10)); }},
+        {"a sample changed", [&] { flipByte(whole - 2); }},
+        {"the header's count changed", [&] { flipByte(24); }},
+        {"another clip's file (the higher beep's) under this name", [&] { writeBytes(file, higherFile); }},
+        {"empty", [&] { writeBytes(file, ""); }},
+        {"a folder in its place", [&] { fs::create_directory(file); }},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        fs::remove(file);
+        d.plant();
+        vx::synth::setDiskCache(folder);
+        {
+            Start start(beep);
+            ASSERT_TRUE(start.clip());
+            EXPECT_EQ(start.clip()->samples, want);
+            EXPECT_EQ(stats().reads, 0);
+            EXPECT_EQ(stats().refused, 1);
+        }
+        if (fs::is_directory(file)) {
+            fs::remove(file);
+            continue;  // nothing can be written over a folder; the next start writes it
+        }
+        EXPECT_EQ(stats().writes, 1);
+        EXPECT_EQ(bytesOf(file), beepFile) << "replaced by a whole file";
+        Start next(beep);
+        ASSERT_TRUE(next.clip());
+        EXPECT_EQ(stats().reads, 1) << "the replaced file reads back";
+    }
+    // Names that are not plain, or not in the recipe file, never reach the disk.
+    {
+        Start start(R"({"clips": {"../beep": {"notes": [{"wave": "sine", "freq": 440, "hold": 0.1}]}, "a.b": {"notes": [{"wave": "sine", "freq": 440, "hold": 0.1}]}}})");
+        for (const char* name : {"../beep", "a.b", "missing", ""}) {
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(vx::synth::diskCachePath(start.world, name).empty());
+            std::string error;
+            (void)vx::synth::make(start.world, name, error);
+        }
+        for (const auto& entry : fs::directory_iterator(dir_))
+            EXPECT_TRUE(entry.path() == folder || entry.path().filename() == "sounds" || entry.path().filename() == "audio")
+                << entry.path();
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_EQ(entry.path().filename().string().rfind("beep-", 0), 0u) << entry.path();
+    }
+    // A relative folder is none (it would follow the working folder).
+    vx::synth::setDiskCache("relative/cache");
+    Start start(beep);
+    EXPECT_TRUE(vx::synth::diskCachePath(start.world, "beep").empty());
     EXPECT_TRUE(errors_.empty());
 }
 

@@ -19,6 +19,8 @@
 #include "platform/render/particles.h"
 #include "platform/render/render_service.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 
 namespace {
 
@@ -269,10 +271,79 @@ TEST(StageCache, CachedFramesMatchDirectlyDrawnOnes) {
         ASSERT_EQ(got.rgba.size(), want.rgba.size());
         EXPECT_EQ(outOfRange(got, want, 2), 0);
         EXPECT_EQ(outOfRange(want, got, 2), 0);
-        // Once everything stands still again, all of it is cached again.
-        cached.advanceFrames(2);
+        // Once everything has stood still again for a while, all of it is
+        // cached again (not before: a sprite resting for a frame would have
+        // the cache redrawn twice).
+        cached.advanceFrames(vx::RenderService::kRegrowFrames + 1);
         EXPECT_EQ(render.lastFrameStats().cachedSprites, 4);
     }
+    // A fighter that rests every other frame (after the stage in draw order)
+    // never has the cache redrawn: it stays the stage's three sprites.
+    vx::World world;
+    load(world);
+    auto& render = world.service<vx::RenderService>();
+    int redrawn = 0;
+    for (int i = 0; i < 2 * vx::RenderService::kRegrowFrames; ++i) {
+        if (i % 2 == 0) world.find("fighter")->transform().setPosition({float(i % 4) * 0.5f, 0, 0});
+        world.advanceFrames(1);
+        if (i >= 3) redrawn += render.lastFrameStats().cacheBuilt;  // drawn at 1 with four, at 2 with three
+    }
+    EXPECT_EQ(redrawn, 0);
+    EXPECT_EQ(render.lastFrameStats().cachedSprites, 3);
+}
+
+// UI images and labels that keep their pixel size and colour from one frame
+// to the next are drawn from a picture made once at that size with the
+// colour multiplied in (an unscaled, untinted copy): the frame shows what the
+// scaled, tinted quad of the first frame showed, up to anti-aliased edges.
+// An image whose size changes every frame is drawn as it is.
+TEST(SteadyPictures, UiImagesLookAsScaledAndTintedOnes) {
+    struct Case {
+        const char* what;
+        std::string image;
+    } cases[] = {
+        {"a translucent round box", R"("sprite":"shape:roundbox?w=2&h=1&r=0.25","color":[1,0.5,0.2,0.7])"},
+        {"a gradient, the right way up", R"("sprite":"shape:gradient","color":[0.2,1,0.4,1])"},
+        {"the right half of a filled round box",
+         R"("sprite":"shape:roundbox?w=2&h=1&r=0.4","color":[1,1,0.3,1],"fillType":"Filled","fillOrigin":1,"fillAmount":0.5)"},
+        {"an opaque rectangle", R"("sprite":"shape:rect","color":[0.9,0.1,0.1,1])"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vx::World world;
+        ASSERT_TRUE(world.service<vx::RenderService>().openOffscreen(160, 100));
+        const std::string scene = R"({"objects":[{"name":"cam","tag":"MainCamera","transform":{"position":[0,0,-10]},
+            "components":[{"type":"Camera","orthographicSize":5,"backgroundColor":[0.1,0.1,0.5,1]}]},
+          {"name":"canvas","components":[{"type":"Canvas","referenceResolution":[160,100]}],"children":[{"name":"img",
+            "components":[{"type":"RectTransform","anchoredPosition":[-7.3,3.6],"sizeDelta":[71,43]},{"type":"Image",)" + c.image + "}]}]}]}";
+        ASSERT_TRUE(vx::loadSceneFromString(world, scene));
+        auto& render = world.service<vx::RenderService>();
+        auto* image = world.find("canvas/img")->getComponent<vx::Image>();
+        world.advanceFrames(1);
+        EXPECT_EQ(render.lastFrameStats().steadyQuads, 0) << "a first frame draws the quad itself";
+        const vx::FrameImage direct = render.capture();
+        world.advanceFrames(1);
+        EXPECT_EQ(render.lastFrameStats().steadyQuads, 1);
+        const vx::FrameImage steady = render.capture();
+        world.advanceFrames(3);
+        EXPECT_EQ(render.lastFrameStats().steadyQuads, 1);
+        EXPECT_EQ(image->steadyPicture().makes, 1) << "made once, then reused";
+        EXPECT_EQ(outOfRange(steady, direct, 3), 0);
+        EXPECT_EQ(outOfRange(direct, steady, 3), 0);
+    }
+    // Growing by whole pixels every frame: always drawn as the quad, no picture made.
+    vx::World world;
+    ASSERT_TRUE(world.service<vx::RenderService>().openOffscreen(160, 100));
+    ASSERT_TRUE(vx::loadSceneFromString(world, R"({"objects":[{"name":"canvas","components":[{"type":"Canvas","referenceResolution":[160,100]}],
+        "children":[{"name":"img","components":[{"type":"RectTransform","sizeDelta":[40,40]},
+          {"type":"Image","sprite":"shape:circle"}]}]}]})"));
+    auto* rt = world.find("canvas/img")->getComponent<vx::RectTransform>();
+    for (int i = 0; i < 4; ++i) {
+        rt->setSizeDelta({40.0f + 3 * float(i), 40});
+        world.advanceFrames(1);
+        EXPECT_EQ(world.service<vx::RenderService>().lastFrameStats().steadyQuads, 0);
+    }
+    EXPECT_EQ(world.find("canvas/img")->getComponent<vx::Image>()->steadyPicture().makes, 0);
 }
 
 // Upright quads of an opaque sprite or flat colour at full alpha are drawn

@@ -1,7 +1,8 @@
-// The test program and every program it starts keep their preferences in a
-// scratch folder: a test world without a prefs folder of its own must never
-// touch the user's real preference store (the platform's per-user folder
-// follows XDG_DATA_HOME).
+// The test program and every program it starts keep their preferences (and
+// the program its sound cache) in a scratch folder: a test world without a
+// prefs folder of its own must never touch the user's real preference store
+// (the platform's per-user folder follows XDG_DATA_HOME, the cache
+// XDG_CACHE_HOME).
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,6 +18,7 @@ std::filesystem::path scratchDataHome() {
 const bool kScratchDataHome = [] {
     std::filesystem::create_directories(scratchDataHome());
     ::setenv("XDG_DATA_HOME", scratchDataHome().c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (scratchDataHome() / "cache").c_str(), 1);
     std::atexit([] {
         std::error_code ec;
         std::filesystem::remove_all(scratchDataHome(), ec);

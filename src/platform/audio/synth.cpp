@@ -1,13 +1,22 @@
 #include "platform/audio/synth.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <numbers>
+#include <thread>
 
 #include <nlohmann/json.hpp>
+#if defined(__unix__)
+#include <unistd.h>
+#endif
 
 #include "platform/audio/audio_clip.h"
 #include "platform/core/json_file.h"
@@ -482,6 +491,186 @@ std::vector<std::string> clipNames(World& world) {
     return names;
 }
 
+namespace {
+
+std::mutex gDiskMutex;
+std::filesystem::path gDiskFolder;
+DiskCacheStats gDiskStats;
+
+std::uint64_t fnv1a(std::string_view text, std::uint64_t h = 1469598103934665603ull) {
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+// This build of the synthesis: a clip another build (or an older version of
+// this file) made is never read back, even when kCacheFormat was not bumped.
+constexpr std::string_view kBuildStamp = __DATE__ " " __TIME__;
+
+constexpr char kMagic[8] = {'V', 'X', 'S', 'Y', 'N', 'T', 'H', '2'};
+constexpr std::size_t kHeaderBytes = 40;
+// No recipe makes a clip this long (ten minutes of mono samples).
+constexpr std::uint64_t kMaxCachedSamples = std::uint64_t{600} * kSampleRate;
+
+// Names that may become a file name: letters, digits, '_' and '-'.
+bool plainName(std::string_view name) {
+    return !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+}
+
+// The key of a clip: the whole recipe set (a one-off may include another's
+// notes), the name, the sample format and the synthesis build.
+std::uint64_t clipKey(const json& clips, std::string_view name) {
+    std::uint64_t h = fnv1a(clips.dump());
+    return fnv1a(std::string(name) + "#" + std::to_string(kSampleRate) + "#" + std::to_string(kCacheFormat) + "#" +
+                     std::string(kBuildStamp),
+                 h);
+}
+
+std::uint64_t samplesSum(const std::vector<std::int16_t>& samples) {
+    return fnv1a(std::string_view(reinterpret_cast<const char*>(samples.data()), samples.size() * 2));
+}
+
+void put(std::string& out, std::uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(char((v >> (8 * i)) & 0xff));
+}
+
+std::uint64_t get(const std::string& in, std::size_t at, int bytes) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i) v |= std::uint64_t(static_cast<unsigned char>(in[at + std::size_t(i)])) << (8 * i);
+    return v;
+}
+
+// File layout: magic, the clip's key (64 bits), sample rate, channels (32
+// bits each), sample count, the samples' FNV-1a sum (64 bits each), all
+// little-endian; then the 16-bit samples. A file is read back only when all
+// of it agrees: anything else (cut short, damaged, another clip's or another
+// build's) is built again.
+enum class Cached { Read, Missing, Refused };
+
+bool readCached(const std::string& bytes, std::uint64_t key, const std::string& name, AudioClip& out) {
+    if (bytes.size() < kHeaderBytes || std::memcmp(bytes.data(), kMagic, 8) != 0 || get(bytes, 8, 8) != key ||
+        get(bytes, 16, 4) != std::uint64_t(kSampleRate) || get(bytes, 20, 4) != 1)
+        return false;
+    const std::uint64_t count = get(bytes, 24, 8);
+    if (count > kMaxCachedSamples || bytes.size() != kHeaderBytes + count * 2) return false;
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = std::int16_t(get(bytes, kHeaderBytes + 2 * i, 2));
+    if (samplesSum(samples) != get(bytes, 32, 8)) return false;
+    out.name = name;
+    out.sampleRate = kSampleRate;
+    out.channels = 1;
+    out.samples = std::move(samples);
+    return true;
+}
+
+Cached readCached(const std::filesystem::path& file, std::uint64_t key, const std::string& name, AudioClip& out) {
+    std::string bytes, why;
+    const std::size_t limit = kHeaderBytes + std::size_t(kMaxCachedSamples) * 2;
+    const files::ReadStatus status = files::readText(file, bytes, why, limit);
+    if (status == files::ReadStatus::Missing) return Cached::Missing;
+    return status == files::ReadStatus::Ok && readCached(bytes, key, name, out) ? Cached::Read : Cached::Refused;
+}
+
+void writeCached(const std::filesystem::path& file, std::uint64_t key, const AudioClip& clip) {
+    if (clip.sampleRate != kSampleRate || clip.channels != 1 || clip.samples.size() > kMaxCachedSamples) return;
+    std::string bytes(kMagic, 8);
+    put(bytes, key, 8);
+    put(bytes, std::uint64_t(kSampleRate), 4);
+    put(bytes, 1, 4);
+    put(bytes, clip.samples.size(), 8);
+    put(bytes, samplesSum(clip.samples), 8);
+    for (std::int16_t s : clip.samples) put(bytes, std::uint16_t(s), 2);
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    // Written beside under a name of this writer's own and renamed over: a
+    // reader never sees half a file, and programs filling the same cache at
+    // once (a batch of runs) never write into each other's file.
+    static std::atomic<std::uint64_t> serial{0};
+#if defined(__unix__)
+    const long process = long(::getpid());
+#else
+    const long process = 0;
+#endif
+    const std::uint64_t mine =
+        fnv1a(std::to_string(process) + "#" + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())) + "#" +
+              std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "#" +
+              std::to_string(serial.fetch_add(1)));
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, ".%016llx", static_cast<unsigned long long>(mine));
+    const std::filesystem::path part = file.string() + suffix + ".part";
+    bool ok = false;
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        if (out) {
+            out.write(bytes.data(), std::streamsize(bytes.size()));
+            out.close();
+            ok = bool(out);
+        }
+    }
+    if (ok) std::filesystem::rename(part, file, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(part, ec);
+        return;
+    }
+    // The clip's files of other recipes or builds go: the folder holds one
+    // file per clip name, however often the recipes or the program change.
+    const std::string stem = file.filename().string().substr(0, file.filename().string().size() - 21);  // "-" hex ".pcm"
+    for (std::filesystem::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string other = it->path().filename().string();
+        if (other == file.filename().string() || other.size() != stem.size() + 21 || other.compare(0, stem.size(), stem) != 0 ||
+            other.compare(other.size() - 4, 4, ".pcm") != 0 || other[stem.size()] != '-')
+            continue;
+        const std::string hex = other.substr(stem.size() + 1, 16);
+        if (std::all_of(hex.begin(), hex.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); })) {
+            std::error_code gone;
+            std::filesystem::remove(it->path(), gone);
+        }
+    }
+    std::lock_guard lock(gDiskMutex);
+    ++gDiskStats.writes;
+}
+
+}  // namespace
+
+void setDiskCache(std::filesystem::path folder) {
+    std::lock_guard lock(gDiskMutex);
+    // Only an absolute folder: a relative one would follow the working folder.
+    gDiskFolder = folder.is_absolute() ? std::move(folder) : std::filesystem::path{};
+    gDiskStats = {};
+}
+
+DiskCacheStats diskCacheStats() {
+    std::lock_guard lock(gDiskMutex);
+    return gDiskStats;
+}
+
+namespace {
+
+// The file of a clip and its key; an empty path when the clip is not kept.
+std::filesystem::path cacheFile(World& world, std::string_view name, std::uint64_t& key) {
+    std::filesystem::path folder;
+    {
+        std::lock_guard lock(gDiskMutex);
+        folder = gDiskFolder;
+    }
+    // Only plain names the recipe file has reach the disk (they become file
+    // names: nothing with a separator or a dot leaves the folder).
+    const json* clips = recipes(world);
+    if (folder.empty() || !clips || !plainName(name) || !clips->contains(std::string(name))) return {};
+    char hex[17];
+    key = clipKey(*clips, name);
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(key));
+    return folder / (std::string(name) + "-" + hex + ".pcm");
+}
+
+}  // namespace
+
+std::filesystem::path diskCachePath(World& world, std::string_view name) {
+    std::uint64_t key = 0;
+    return cacheFile(world, name, key);
+}
+
 std::shared_ptr<const AudioClip> make(World& world, std::string_view name, std::string& error) {
     // Built clips are shared by every world reading the same recipe file.
     static std::mutex mutex;
@@ -489,8 +678,25 @@ std::shared_ptr<const AudioClip> make(World& world, std::string_view name, std::
     const std::string key = (world.assetDir() / kRecipeFile).string() + "#" + std::string(name);
     std::lock_guard lock(mutex);
     if (auto it = built.find(key); it != built.end()) return it->second;
+    std::uint64_t diskKey = 0;
+    const std::filesystem::path file = cacheFile(world, name, diskKey);
+    if (!file.empty()) {
+        auto cached = std::make_shared<AudioClip>();
+        const Cached got = readCached(file, diskKey, "synth:" + std::string(name), *cached);
+        {
+            std::lock_guard diskLock(gDiskMutex);
+            ++(got == Cached::Read ? gDiskStats.reads : got == Cached::Missing ? gDiskStats.misses : gDiskStats.refused);
+        }
+        if (got == Cached::Read) {
+            built.emplace(key, cached);
+            return cached;
+        }
+    }
     std::shared_ptr<const AudioClip> clip = makeUnshared(world, name, error);
-    if (clip) built.emplace(key, clip);
+    if (clip) {
+        built.emplace(key, clip);
+        if (!file.empty()) writeCached(file, diskKey, *clip);
+    }
     return clip;
 }
 

@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -105,6 +106,28 @@ std::vector<std::string> clipNames(World& world);
 // shared by every world that reads the same file; null with `error` set for
 // an unknown name or a bad recipe. Safe to call from several threads.
 std::shared_ptr<const AudioClip> make(World& world, std::string_view name, std::string& error);
+// A folder where make() keeps the clips it builds between runs (empty: none,
+// the default; the program sets one at start-up; a relative path is taken as
+// none). A clip is stored under its name and a hash of the recipe file's
+// clips, the sample format, kCacheFormat and this build of the synthesis, so
+// a changed recipe or program builds it again; a file is read back only when
+// its header names the same key and its samples match their sum (a file cut
+// short, damaged or copied from another clip is built again and replaced).
+// Only names of letters, digits, '_' and '-' that the recipe file has are
+// kept (the name is part of the file name). Resets diskCacheStats().
+void setDiskCache(std::filesystem::path folder);
+// Bump when the synthesis itself changes what a recipe sounds like.
+constexpr int kCacheFormat = 2;
+// The file a clip of this name and recipe file is kept in; empty when it is
+// not kept (no folder set, a name that is not plain or not in the file).
+std::filesystem::path diskCachePath(World& world, std::string_view name);
+// What make() did with the disk since setDiskCache: clips read back, clips
+// with no file yet, files refused (then built again), files written.
+struct DiskCacheStats {
+    int reads = 0, misses = 0, refused = 0, writes = 0;
+};
+DiskCacheStats diskCacheStats();
+
 // The same clip made afresh from the world's file and shared with no one
 // (for a reader of changing recipe files: the fuzz target).
 std::shared_ptr<const AudioClip> makeUnshared(World& world, std::string_view name, std::string& error);

@@ -54,6 +54,8 @@ bool RenderBackend::makeRenderer(SDL_Renderer* r, std::string& error) {
     token_ = std::make_shared<Token>();
     token_->renderer = r;
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     refreshSize();
     return addPage();
 }

@@ -28,6 +28,8 @@ public:
     SDL_Window* window() const { return window_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    // SDL's software renderer (it scales and tints pixel by pixel).
+    bool software() const { return software_; }
     // Re-reads the output size (window resized).
     void refreshSize();
     Vec2 pointScale() const;
@@ -84,6 +86,7 @@ private:
     int cacheW_ = 0, cacheH_ = 0;
     float whiteU_ = 0, whiteV_ = 0;
     int width_ = 0, height_ = 0;
+    bool software_ = false;
 };
 
 }  // namespace vx

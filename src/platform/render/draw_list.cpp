@@ -16,6 +16,7 @@ void DrawList::clear() {
     }
     used_ = 0;
     quads_ = 0;
+    steadyQuads_ = 0;
     clip_ = {};
 }
 
@@ -116,6 +117,57 @@ void DrawList::quadPart(const Sprite& sprite, const Vec2 corners[4], Vec2 uvMin,
     auto map = [&](float x, float y) { return Vec2{u0 + (u1 - u0) * x, v1 + (v0 - v1) * y}; };
     push(tex, sprite.opaque, corners, color, map(uvMin.x, uvMin.y), map(uvMax.x, uvMin.y), map(uvMax.x, uvMax.y),
          map(uvMin.x, uvMax.y));
+}
+
+void DrawList::quadSteady(const Sprite& sprite, const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax, Color32 color,
+                          SteadyPicture& steady) {
+    if (!backend_ || color.a == 0) return;
+    Vec2 p[4];
+    for (int i = 0; i < 4; ++i) p[i] = toPixels.apply(corners[i]);
+    // Upright and not mirrored: bottom-left, bottom-right, top-right, top-left
+    // in list space are left-bottom, right-bottom, right-top, left-top on the target.
+    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    const bool upright = same(p[0].y, p[1].y) && same(p[2].y, p[3].y) && same(p[0].x, p[3].x) && same(p[1].x, p[2].x) &&
+                         p[1].x > p[0].x && p[0].y > p[3].y;
+    // On the pixels SDL gives the quad: it truncates the start and the size
+    // apart.
+    const long x0 = long(std::floor(p[3].x)), y0 = long(std::floor(p[3].y));
+    const long w = long(p[1].x - p[0].x), h = long(p[0].y - p[3].y);
+    constexpr long kMaxSide = 2048;
+    SteadyPicture::Key key;
+    if (upright && w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide)
+        key = {sprite.id, int(w), int(h), color, uvMin, uvMax};
+    const bool steadyNow = key.width > 0 && key == steady.asked;
+    steady.asked = key;
+    if (!steadyNow || !backend_->software()) {
+        quadPart(sprite, corners, uvMin, uvMax, color);
+        return;
+    }
+    // Already the picture's size and colour: nothing to make.
+    const Sprite* shown = &sprite;
+    if (!(w == sprite.width && h == sprite.height && uvMin == Vec2{0, 0} && uvMax == Vec2{1, 1} && color == Color32{})) {
+        if (!(steady.picture && steady.made == key)) {
+            steady.picture = remadeAt(sprite, int(w), int(h), uvMin, uvMax, color);
+            steady.made = key;
+            ++steady.makes;
+        }
+        if (!steady.picture) {
+            quadPart(sprite, corners, uvMin, uvMax, color);
+            return;
+        }
+        shown = steady.picture.get();
+    }
+    float u0, v0, u1, v1;
+    SDL_Texture* tex = backend_->textureFor(*shown, u0, v0, u1, v1);
+    if (!tex) return;
+    // On whole target pixels (the corners given in target pixels to push).
+    const float fx0 = float(x0), fy0 = float(y0), fx1 = float(x0 + w), fy1 = float(y0 + h);
+    const Vec2 px[4] = {{fx0, fy1}, {fx1, fy1}, {fx1, fy0}, {fx0, fy0}};
+    const Affine2 saved = toPixels;
+    toPixels = Affine2{};
+    push(tex, shown->opaque, px, Color32{}, {u0, v1}, {u1, v1}, {u1, v0}, {u0, v0});
+    toPixels = saved;
+    ++steadyQuads_;
 }
 
 void DrawList::fillQuad(const Vec2 corners[4], Color32 color) {

@@ -14,9 +14,19 @@
 // upright quad of an opaque sprite or flat colour at full alpha goes in a
 // batch without blending. Rotated quads keep blending (their edge samples
 // may touch an atlas slot's transparent padding).
+//
+// Steady pictures (quadSteady, for UI images and labels): SDL's software
+// renderer stretches and tints a scaled quad pixel by pixel through its
+// slowest blitters. An upright quad that keeps its pixel size and colour
+// from one frame to the next is drawn instead from a picture made once at
+// that size with the colour multiplied in, placed on whole pixels: an
+// unscaled, untinted copy (and an unblended one when the picture is opaque).
+// A quad whose size or colour changes every frame (an animation) is drawn
+// as it is; GPU renderers scale for free and always draw the quad.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -34,6 +44,22 @@ struct DrawVertex {
     float u, v;
 };
 
+// What a quadSteady caller keeps between frames: the size and colour asked
+// for last time and the picture made for them.
+struct SteadyPicture {
+    struct Key {
+        std::uint64_t sprite = 0;
+        int width = 0, height = 0;
+        Color32 color;
+        Vec2 uvMin, uvMax;
+        bool operator==(const Key&) const = default;
+    };
+    Key asked, made;
+    std::shared_ptr<Sprite> picture;
+    // Pictures made so far (each costs a rasterisation and an upload).
+    int makes = 0;
+};
+
 class DrawList {
 public:
     explicit DrawList(RenderBackend* backend = nullptr) : backend_(backend) {}
@@ -47,6 +73,10 @@ public:
               bool flipY = false);
     // A quad showing the part [uvMin, uvMax] (0..1, y up) of the sprite.
     void quadPart(const Sprite& sprite, const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax, Color32 color);
+    // quadPart through `steady` (above): once the quad's pixel size and
+    // colour are as they were the last time, from a picture of that size.
+    void quadSteady(const Sprite& sprite, const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax, Color32 color,
+                    SteadyPicture& steady);
     void fillRect(Vec2 min, Vec2 max, Color32 color);
     void fillQuad(const Vec2 corners[4], Color32 color);
     // A convex polygon.
@@ -82,6 +112,8 @@ public:
     int batchCount() const { return used_; }
     const Batch& batch(int i) const { return batches_[static_cast<std::size_t>(i)]; }
     int quadCount() const { return quads_; }
+    // Quads drawn from steady pictures since the last clear.
+    int steadyCount() const { return steadyQuads_; }
 
 private:
     Batch& batchFor(void* texture, bool blend);
@@ -93,6 +125,7 @@ private:
     std::vector<Batch> batches_;
     int used_ = 0;
     int quads_ = 0;
+    int steadyQuads_ = 0;
     int targetW_ = 0, targetH_ = 0;
     Clip clip_;
 };

@@ -203,10 +203,15 @@ int RenderService::useStageCache(const std::vector<DrawItem>& items, float ppu, 
     auto shift = [&](float from, float to) { return int(std::lround((to - from) * ppu)); };
     const bool fits = st.valid && std::abs(shift(st.camera.x, camera.x)) <= st.marginX &&
                       std::abs(shift(st.camera.y, camera.y)) <= st.marginY;
-    // A cache that covers less than now stands still is redrawn to cover it all.
-    const bool grows = still > st.count && zoomSteady;
+    // A cache that covers less than has stood still for a while is redrawn
+    // to cover it all. Not at once: a fighter or effect after the stage that
+    // rests for a frame would have the cache redrawn twice (grown, then cut
+    // back when it moves), and a redraw costs more than a frame.
+    st.longerStill = st.valid && still > st.count && zoomSteady ? st.longerStill + 1 : 0;
+    const bool grows = st.longerStill >= kRegrowFrames;
     if (grows || !(fits && st.count <= still && st.ppu == ppu && st.width == W && st.height == H && st.background == background)) {
         st.valid = false;
+        st.longerStill = 0;
         // Worth drawing only what stood still and only at a steady zoom.
         if (still < 1 || !zoomSteady) return -1;
         const int mx = W / 4, my = H / 4;
@@ -251,6 +256,7 @@ void RenderService::drawFrame() {
     list.setTargetSize(0, 0);
     auto send = [&] {
         for (int i = 0; i < list.batchCount(); ++i) stats_.unblended += !list.batch(i).blend && !list.batch(i).indices.empty();
+        stats_.steadyQuads += list.steadyCount();
         stats_.batches += b->submit(list);
     };
 
@@ -299,7 +305,7 @@ void RenderService::drawFrame() {
     Affine2 screenToPixels;
     screenToPixels.d = -1;
     screenToPixels.ty = H;
-    for (std::size_t i = 0; i < passes_.size(); ++i) {
+    for (std::size_t i = 0; screenPassesEnabled && i < passes_.size(); ++i) {
         list.clear();
         list.toPixels = screenToPixels;
         passes_[i].pass(list);

@@ -115,6 +115,9 @@ public:
     using OverlayDrawer = std::function<void(DrawList& worldSpace)>;
     void setOverlay(OverlayDrawer drawer) { overlay_ = std::move(drawer); }
     bool debugOverlayEnabled = false;
+    // The screen passes (the UI) are drawn; off, a frame shows the world
+    // alone (the render benchmark weighs the UI with it).
+    bool screenPassesEnabled = true;
 
     struct Stats {
         int sprites = 0;
@@ -125,8 +128,12 @@ public:
         int cachedSprites = 0;  // sprites shown through the stage cache
         bool cacheBuilt = false;  // the stage cache was (re)drawn this frame
         int textRenders = 0; // text rasterisations this frame
+        int steadyQuads = 0; // UI quads drawn from pictures of their own size (DrawList::quadSteady)
     };
     const Stats& lastFrameStats() const { return stats_; }
+    // Frames more of the leading sprites must stand still before the stage
+    // cache is redrawn to hold them too.
+    static constexpr int kRegrowFrames = 30;
     // Real (wall-clock) seconds the last frame's render phase took to draw and
     // present; 0 when nothing was drawn.
     double lastRenderSeconds() const { return renderSeconds_; }
@@ -157,6 +164,7 @@ private:
         int width = 0, height = 0, marginX = 0, marginY = 0;
         Color32 background;
         Vec2 camera;  // the camera's position when it was drawn
+        int longerStill = 0;  // frames in a row that more than `count` stood still
     };
     StageCache stage_;
     struct DrawItem;

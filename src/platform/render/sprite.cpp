@@ -88,6 +88,36 @@ float dTriangle(float x, float y, float w, float h, float, float) {
     return std::max(e1, e2);
 }
 
+// Draws shape `name` into the alpha of `px` (pw x ph RGBA, white); `r` is the
+// corner radius in pixels, `t` the ring's thickness as a fraction.
+bool rasterShape(const std::string& name, int pw, int ph, float r, float t, std::vector<std::uint8_t>& px,
+                 std::string& error) {
+    if (name == "gradient") {
+        for (int y = 0; y < ph; ++y)
+            for (int x = 0; x < pw; ++x)
+                px[(std::size_t(y) * pw + x) * 4 + 3] = std::uint8_t(255 * (1.0f - float(y) / float(std::max(ph - 1, 1))));
+        return true;
+    }
+    Distance d = nullptr;
+    if (name == "rect") d = dRect;
+    else if (name == "roundbox") d = dRoundBox;
+    else if (name == "capsule") d = dCapsule;
+    else if (name == "circle") d = dEllipse;
+    else if (name == "ring") d = dRing;
+    else if (name == "triangle") d = dTriangle;
+    if (!d) {
+        error = "unknown shape \"" + name + "\" (rect, roundbox, capsule, circle, ring, triangle, gradient)";
+        return false;
+    }
+    for (int y = 0; y < ph; ++y)
+        for (int x = 0; x < pw; ++x) {
+            float cx = x + 0.5f - pw / 2.0f, cy = ph / 2.0f - (y + 0.5f);
+            float a = smooth(1.0f, d(cx, cy, float(pw), float(ph), r, t));
+            px[(std::size_t(y) * pw + x) * 4 + 3] = std::uint8_t(std::lround(a * 255));
+        }
+    return true;
+}
+
 std::shared_ptr<Sprite> makeShape(const std::string& name, const std::map<std::string, float>& o, std::string& error) {
     const float w = option(o, "w", 1), h = option(o, "h", 1);
     if (w <= 0 || h <= 0) {
@@ -99,35 +129,48 @@ std::shared_ptr<Sprite> makeShape(const std::string& name, const std::map<std::s
     ppu = std::min(ppu, 512.0f / std::max(w, h));
     const int pw = std::max(2, int(std::lround(w * ppu)));
     const int ph = std::max(2, int(std::lround(h * ppu)));
-    const float sx = float(pw) / w, sy = float(ph) / h;  // pixels per unit actually used
-    const float r = option(o, "r", 0.25f) * sx;
-    const float t = option(o, "t", 0.25f);
-    std::vector<std::uint8_t> px(std::size_t(pw) * std::size_t(ph) * 4, 255);
-    if (name == "gradient") {
-        for (int y = 0; y < ph; ++y)
-            for (int x = 0; x < pw; ++x) px[(std::size_t(y) * pw + x) * 4 + 3] = std::uint8_t(255 * (1.0f - float(y) / float(ph - 1)));
-    } else {
-        Distance d = nullptr;
-        if (name == "rect") d = dRect;
-        else if (name == "roundbox") d = dRoundBox;
-        else if (name == "capsule") d = dCapsule;
-        else if (name == "circle") d = dEllipse;
-        else if (name == "ring") d = dRing;
-        else if (name == "triangle") d = dTriangle;
-        if (!d) {
-            error = "unknown shape \"" + name + "\" (rect, roundbox, capsule, circle, ring, triangle, gradient)";
-            return nullptr;
-        }
-        for (int y = 0; y < ph; ++y)
-            for (int x = 0; x < pw; ++x) {
-                float cx = x + 0.5f - pw / 2.0f, cy = ph / 2.0f - (y + 0.5f);
-                float a = smooth(1.0f, d(cx, cy, float(pw), float(ph), r, t));
-                px[(std::size_t(y) * pw + x) * 4 + 3] = std::uint8_t(std::lround(a * 255));
-            }
-    }
     // Non-square pixel ratios cannot happen by more than rounding; use x.
-    (void)sy;
+    const float sx = float(pw) / w;  // pixels per unit actually used
+    std::vector<std::uint8_t> px(std::size_t(pw) * std::size_t(ph) * 4, 255);
+    if (!rasterShape(name, pw, ph, option(o, "r", 0.25f) * sx, option(o, "t", 0.25f), px, error)) return nullptr;
     return Sprite::fromPixels("shape:" + name, pw, ph, std::move(px), sx);
+}
+
+// Bilinear samples of the part [uvMin, uvMax] of `s` at w x h, weighted by
+// alpha so transparent texels lend no colour.
+std::vector<std::uint8_t> sampled(const Sprite& s, int w, int h, Vec2 uvMin, Vec2 uvMax) {
+    std::vector<std::uint8_t> out(std::size_t(w) * std::size_t(h) * 4, 0);
+    auto texel = [&](int x, int y) {
+        x = std::clamp(x, 0, s.width - 1), y = std::clamp(y, 0, s.height - 1);
+        return &s.rgba[(std::size_t(y) * std::size_t(s.width) + std::size_t(x)) * 4];
+    };
+    for (int y = 0; y < h; ++y) {
+        // Rows run top first; v runs up.
+        const float v = uvMax.y + (uvMin.y - uvMax.y) * ((float(y) + 0.5f) / float(h));
+        const float sy = (1 - v) * float(s.height) - 0.5f;
+        const int y0 = int(std::floor(sy));
+        const float fy = sy - float(y0);
+        for (int x = 0; x < w; ++x) {
+            const float u = uvMin.x + (uvMax.x - uvMin.x) * ((float(x) + 0.5f) / float(w));
+            const float sx = u * float(s.width) - 0.5f;
+            const int x0 = int(std::floor(sx));
+            const float fx = sx - float(x0);
+            float acc[4] = {0, 0, 0, 0};
+            const std::pair<const std::uint8_t*, float> taps[4] = {{texel(x0, y0), (1 - fx) * (1 - fy)},
+                                                                   {texel(x0 + 1, y0), fx * (1 - fy)},
+                                                                   {texel(x0, y0 + 1), (1 - fx) * fy},
+                                                                   {texel(x0 + 1, y0 + 1), fx * fy}};
+            for (const auto& [p, k] : taps) {
+                const float a = float(p[3]) * k;
+                acc[0] += float(p[0]) * a, acc[1] += float(p[1]) * a, acc[2] += float(p[2]) * a, acc[3] += a;
+            }
+            std::uint8_t* o = &out[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
+            if (acc[3] > 0)
+                for (int c = 0; c < 3; ++c) o[c] = std::uint8_t(std::clamp(std::lround(acc[c] / acc[3]), 0L, 255L));
+            o[3] = std::uint8_t(std::clamp(std::lround(acc[3]), 0L, 255L));
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -181,6 +224,39 @@ std::shared_ptr<Sprite> Sprite::load(const std::string& assetDir, const std::str
 
 std::shared_ptr<const Sprite> AssetLoader<Sprite>::load(World& world, const std::string& path, std::string& error) {
     return Sprite::load(world.assetDir().string(), path, error);
+}
+
+std::shared_ptr<Sprite> remadeAt(const Sprite& s, int width, int height, Vec2 uvMin, Vec2 uvMax, Color32 tint) {
+    if (width <= 0 || height <= 0 || s.width <= 0 || s.height <= 0) return nullptr;
+    std::vector<std::uint8_t> px;
+    // Outlines are drawn afresh at their own proportions (crisp at any size,
+    // where sampling a much larger picture would skip its edge pixels); a
+    // ramp samples as well.
+    if (uvMin == Vec2{0, 0} && uvMax == Vec2{1, 1} && s.path.rfind("shape:", 0) == 0 &&
+        s.path.rfind("shape:gradient", 0) != 0) {
+        std::map<std::string, float> o;
+        std::string error;
+        const std::string base = splitOptions(s.path, o, error);
+        const float w = option(o, "w", 1), h = option(o, "h", 1);
+        // Only at the shape's own proportions (up to a pixel's rounding): a
+        // stretched shape is sampled, its corners stretched as the scaled
+        // quad stretches them.
+        const float sx = float(width) / w, sy = float(height) / h;
+        if (error.empty() && w > 0 && h > 0 && std::fabs(float(width) - sy * w) <= 1 &&
+            std::fabs(float(height) - sx * h) <= 1) {
+            px.assign(std::size_t(width) * std::size_t(height) * 4, 255);
+            const float scale = std::min(float(width) / w, float(height) / h);
+            if (!rasterShape(base.substr(6), width, height, option(o, "r", 0.25f) * scale, option(o, "t", 0.25f), px, error))
+                px.clear();
+        }
+    }
+    if (px.empty()) px = sampled(s, width, height, uvMin, uvMax);
+    const std::uint8_t k[4] = {tint.r, tint.g, tint.b, tint.a};
+    if (!(tint == Color32{}))
+        for (std::size_t i = 0; i < px.size(); ++i) px[i] = std::uint8_t((unsigned(px[i]) * k[i % 4] + 127) / 255);
+    auto out = Sprite::fromPixels(s.path, width, height, std::move(px), s.pixelsPerUnit);
+    out->atlas = false;
+    return out;
 }
 
 Asset<Sprite> loadSprite(World& world, const std::string& path) {

@@ -68,4 +68,12 @@ struct AssetLoader<Sprite> {
 // Loads (cached per world) a sprite by path; null and an error line when it fails.
 Asset<Sprite> loadSprite(World& world, const std::string& path);
 
+// The part [uvMin, uvMax] (0..1, y up) of a sprite's picture made again at
+// width x height pixels with `tint` multiplied in (straight alpha, as the
+// renderer blends it), for drawing unscaled and untinted: a generated shape
+// with an outline is drawn afresh at that size (its corner radius at the
+// smaller axis's scale), any other picture (a ramp too) is sampled
+// bilinearly. Null for an empty size.
+std::shared_ptr<Sprite> remadeAt(const Sprite& sprite, int width, int height, Vec2 uvMin, Vec2 uvMax, Color32 tint);
+
 }  // namespace vx

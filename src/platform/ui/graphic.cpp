@@ -84,7 +84,7 @@ void Image::draw(DrawList& list, float alpha) {
     }
     Vec2 q[4];
     screenQuad(*rt, r, q);
-    if (sprite) list.quadPart(*sprite, q, uvMin, uvMax, col);
+    if (sprite) list.quadSteady(*sprite, q, uvMin, uvMax, col, steady_);
     else list.fillQuad(q, col);
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/core/component.h"
 #include "platform/data/codec.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/sprite.h"
 #include "platform/render/tinted.h"
 
@@ -60,6 +61,11 @@ public:
 
     void setSprite(const std::string& path);
     void draw(DrawList& list, float alpha) override;
+    // The picture at the size and colour it is shown (DrawList::quadSteady).
+    const SteadyPicture& steadyPicture() const { return steady_; }
+
+private:
+    SteadyPicture steady_;
 };
 
 // The rectangle's corners in screen pixels (y up) for the local rectangle r
@@ -101,6 +107,7 @@ public:
 
 private:
     struct Raster;
+    SteadyPicture steady_;
     std::unique_ptr<Raster> raster_;
     int renderCount_ = 0;
 };

@@ -123,7 +123,10 @@ struct Text::Raster {
 Text::Text() { raycastTarget = false; }
 Text::~Text() = default;
 
-void Text::onDestroy() { raster_.reset(); }
+void Text::onDestroy() {
+    raster_.reset();
+    steady_ = {};
+}
 
 void Text::prepare(float ppu) {
     if (ppu <= 0) ppu = 1;
@@ -267,7 +270,7 @@ void Text::draw(DrawList& list, float alpha) {
         Vec2 snap{std::round(q[0].x) - q[0].x, std::round(q[0].y) - q[0].y};
         for (Vec2& p : q) p += snap;
     }
-    list.quad(*raster_->sprite, q, tint);
+    list.quadSteady(*raster_->sprite, q, {0, 0}, {1, 1}, tint, steady_);
 }
 
 }  // namespace vx
