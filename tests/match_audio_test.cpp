@@ -85,7 +85,7 @@ TEST(Music, BackgroundTrackIsChosenAmongAllTracksAndLoops) {
 // first frame would wait for them), but on the frame after; a track asked
 // for "soon" starts then too.
 TEST(Music, TracksLoadAfterTheFirstFrameAndSoonStartsOnTheNext) {
-    const std::string tracks = R"(, "overrides": {"Music:MusicManager.clipsBG": ["synth:music_boss", "synth:music_west"]}})";
+    const std::string tracks = R"(, "overrides": {"Music:MusicManager.clipsBG": ["synth:music_boss", "synth:music_west"]})";
     AudioScene s(1, 1, -1, tracks);  // loaded, one frame run
     const auto loaded = [&](const char* path) {
         return vx::cachedAsset(*s.world, std::type_index(typeid(vx::AudioClip)), path) != nullptr;
@@ -103,7 +103,7 @@ TEST(Music, TracksLoadAfterTheFirstFrameAndSoonStartsOnTheNext) {
 
     // A track that names no clip: the scene loads, the load after its first
     // frame says so, and playing it plays nothing.
-    AudioScene bad(1, 1, -1, R"(, "overrides": {"Music:MusicManager.clipsBG": ["synth:no_such_track"]}})");
+    AudioScene bad(1, 1, -1, R"(, "overrides": {"Music:MusicManager.clipsBG": ["synth:no_such_track"]})");
     const int errors = vx::log::errorCount();
     bad.world->advanceFrames(1, kFrame);
     EXPECT_EQ(vx::log::errorCount(), errors + 1);
