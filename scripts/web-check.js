@@ -243,14 +243,6 @@ async function freshLoad(browser, link) {
     consoleLog.push(`[fresh load] [${m.type()}] ${m.text()}`);
     if (m.type() === 'error') fail('fresh load: console error: ' + m.text());
   });
-  // The loading bar's counts while the files arrive (web/shell.html's `loaded`).
-  await page.evaluateOnNewDocument(() => {
-    window.__bar = [];
-    const sample = setInterval(() => {
-      if (typeof loaded !== 'undefined') window.__bar.push(JSON.parse(JSON.stringify(loaded)));
-      if (window.vorlix && window.vorlix.firstFrameMs !== null) clearInterval(sample);
-    }, 50);
-  });
   const cdp = await page.createCDPSession();
   await cdp.send('Network.enable');
   if (link) await cdp.send('Network.emulateNetworkConditions', link);
@@ -261,10 +253,23 @@ async function freshLoad(browser, link) {
   });
   cdp.on('Network.loadingFinished', e => { if (files.has(e.requestId)) files.get(e.requestId).bytes = e.encodedDataLength; });
   await page.goto(url);
+  // The loading bar's counts (web/shell.html's `loaded`) read every 50 ms
+  // until the first frame: the wasm and the data file still arrive after
+  // the page's load event. (A script of the check's own in the page, by
+  // evaluateOnNewDocument, leaves this Chromium unable to close the fresh
+  // profile afterwards.)
+  const samples = [];
+  for (;;) {
+    const bar = await page.evaluate(() => ({ wasm: loaded.wasm, data: loaded.data, drawn: window.vorlix.firstFrameMs !== null }));
+    if (bar.drawn) break;
+    samples.push({ wasm: bar.wasm, data: bar.data });
+    await sleep(50);
+  }
   await firstFrame(page);
   const ms = await page.evaluate(() => window.vorlix.firstFrameMs);
-  // What the loading bar counted of each file by the first frame (web/shell.html).
-  const counted = await page.evaluate(() => ({ wasm: loaded.wasm, data: loaded.data, samples: window.__bar }));
+  // What the loading bar counted of each file by the first frame.
+  const counted = await page.evaluate(() => ({ wasm: loaded.wasm, data: loaded.data }));
+  counted.samples = samples;
   await cdp.detach();
   await page.close();
   await context.close();
