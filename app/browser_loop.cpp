@@ -130,7 +130,8 @@ bool onScreen(vx::Component& c) { return c.isActiveAndEnabled() && c.gameObject(
 
 // What the page's unattended checks read (scripts/web-check): the scene,
 // the match state, the input as the game sees it, and where the pressable
-// buttons and the joysticks are, in CSS pixels of the page.
+// buttons (by their bound methods; the others by their objects' names) and
+// the joysticks are, in CSS pixels of the page.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vorlix_probe() {
     static std::string text;
     if (!gRun) return "{}";
@@ -150,10 +151,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vorlix_probe() {
         j["deviceAxes"][axis] = in.deviceAxis(axis);
     }
     j["buttons"] = nlohmann::json::array();
+    j["otherButtons"] = nlohmann::json::array();
     for (vx::Button* b : w.findObjectsOfType<vx::Button>()) {
-        if (!onScreen(*b) || !b->isInteractable()) continue;
-        for (const vx::UiBinding& binding : b->onClick.bindings)
-            j["buttons"].push_back({{"method", binding.method}, {"at", centreOf(w, *b)}});
+        if (!onScreen(*b)) continue;
+        const bool pressable = b->isInteractable();
+        if (pressable)
+            for (const vx::UiBinding& binding : b->onClick.bindings)
+                j["buttons"].push_back({{"method", binding.method}, {"at", centreOf(w, *b)}});
+        // Buttons that code listens to (the daily reward's days) and shown
+        // ones that take no press, by their object's name.
+        if (!pressable || b->onClick.listenerCount() > b->onClick.bindings.size())
+            j["otherButtons"].push_back(
+                {{"object", b->gameObject().name()}, {"pressable", pressable}, {"at", centreOf(w, *b)}});
     }
     j["joysticks"] = nlohmann::json::array();
     for (vx::VirtualJoystick* stick : w.findObjectsOfType<vx::VirtualJoystick>()) {

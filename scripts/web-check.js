@@ -109,7 +109,7 @@ async function probe(page) {
   return page.evaluate(() => {
     const p = JSON.parse(Module.UTF8ToString(Module.ccall('vorlix_probe', 'number', [], [])));
     const r = canvas.getBoundingClientRect();
-    for (const thing of [...(p.buttons || []), ...(p.joysticks || [])])
+    for (const thing of [...(p.buttons || []), ...(p.otherButtons || []), ...(p.joysticks || [])])
       if (thing.at) thing.at = { x: thing.at.x + r.left, y: thing.at.y + r.top };
     return p;
   });
@@ -253,12 +253,27 @@ async function freshLoad(browser, link) {
   });
   cdp.on('Network.loadingFinished', e => { if (files.has(e.requestId)) files.get(e.requestId).bytes = e.encodedDataLength; });
   await page.goto(url);
+  // The loading bar's counts (web/shell.html's `loaded`) read every 50 ms
+  // until the first frame: the wasm and the data file still arrive after
+  // the page's load event. (A script of the check's own in the page, by
+  // evaluateOnNewDocument, leaves this Chromium unable to close the fresh
+  // profile afterwards.)
+  const samples = [];
+  for (;;) {
+    const bar = await page.evaluate(() => ({ wasm: loaded.wasm, data: loaded.data, drawn: window.vorlix.firstFrameMs !== null }));
+    if (bar.drawn) break;
+    samples.push({ wasm: bar.wasm, data: bar.data });
+    await sleep(50);
+  }
   await firstFrame(page);
   const ms = await page.evaluate(() => window.vorlix.firstFrameMs);
+  // What the loading bar counted of each file by the first frame.
+  const counted = await page.evaluate(() => ({ wasm: loaded.wasm, data: loaded.data }));
+  counted.samples = samples;
   await cdp.detach();
   await page.close();
   await context.close();
-  return { ms, got: [...files.values()].filter(f => f.url.startsWith(origin)) };
+  return { ms, counted, got: [...files.values()].filter(f => f.url.startsWith(origin)) };
 }
 
 // --- the steps --------------------------------------------------------------
@@ -290,8 +305,20 @@ async function firstLoad(browser) {
   for (let run = 0; run < 3; ++run) local.push((await freshLoad(browser, null)).ms);
   const times = [];
   for (let run = 0; run < 3; ++run) {
-    const { ms, got } = await freshLoad(browser, LINK);
+    const { ms, got, counted } = await freshLoad(browser, LINK);
     times.push(ms);
+    // The wasm is counted as its body arrives (unpacked bytes); the data file
+    // as emscripten's loader reports it (bytes carried).
+    // While the wasm arrives its share of the bar is measured against its
+    // whole unpacked size, not the compressed Content-Length.
+    const raw = sizes.files['vorlix.wasm'].raw;
+    const [wasmDone, wasmTotal] = counted.wasm, [dataDone, dataTotal] = counted.data;
+    const partial = counted.samples.filter(b => b.wasm[0] > 0 && b.wasm[0] < raw);
+    const wrong = partial.filter(b => b.wasm[1] !== raw);
+    if (wasmDone !== raw || wasmTotal !== raw || !(dataDone > 0 && dataDone === dataTotal) || wrong.length || !partial.length)
+      fail(`the loading bar counted the wasm ${wasmDone}/${wasmTotal} (of ${raw} bytes) and the data ${dataDone}/${dataTotal}; ` +
+           `${partial.length} samples while the wasm arrived, against a wrong total: ${JSON.stringify(wrong.slice(0, 3))}`);
+    else if (run === 0) note(`loading bar: the wasm counted against its ${kb(raw)} unpacked (${partial.length} samples on the way), the data's ${kb(dataDone)}`);
     const carried = got.reduce((sum, f) => sum + f.bytes, 0);
     note(`throttled load ${run + 1}: first frame ${ms.toFixed(0)} ms, ${kb(carried)} carried: ` +
          got.map(f => `${f.url.slice(origin.length + 1)} ${kb(f.bytes)} ${f.coding}`).join(', '));
@@ -325,6 +352,16 @@ async function firstRun(browser, version) {
   await pastDaily(page, 'first run');
   await sleep(1000);
   await shot(page, 'menu.png');
+  // QUIT, YES: a page cannot end itself; the game goes back to its home panel.
+  const yes = 'StartManager.click_Yes_Exit';
+  if (await pressUntil(page, 'StartManager.click_Exit', q => buttonAt(q, yes), 'QUIT asks to confirm')) {
+    const back = await pressUntil(page, yes, q => !buttonAt(q, yes), 'YES closes the quit dialog');
+    await sleep(500);
+    const after = await probe(page);
+    if (!back || after.ended || after.frames <= back.frames || after.gameState !== 1 || !buttonAt(after, 'StartManager.activeSelectMode'))
+      fail(`after QUIT, YES the page is not back on the running home panel (${JSON.stringify({ ...after, buttons: after.buttons.length })})`);
+    else note('quit: QUIT, YES leads back to the home panel; the page runs on');
+  }
   await page.evaluate(() => new Promise(done => {
     Module.onPrefsStored = done;
     Module.ccall('vorlix_save', null, [], []);
@@ -514,7 +551,12 @@ async function upright(browser) {
 
   // The phone's title at ratio 1: the buttons where the turned phone had them.
   const flat = { ...PHONE, deviceScaleFactor: 1, isMobile: false, hasTouch: false };
-  ({ page } = await open(browser, '', 'ratio-1', { device: flat }));
+  // A shared link's own parameter is no option: a warning, and the game plays.
+  let lines;
+  ({ page, lines } = await open(browser, '?utm_source=share', 'ratio-1', { device: flat }));
+  const ignored = lines.filter(l => l.includes('utm_source'));
+  if (ignored.length !== 1 || !/^warning: /.test(ignored[0])) fail(`?utm_source=share gives ${JSON.stringify(ignored)}, not one warning`);
+  else note('url: ?utm_source=share left out with a warning: ' + ignored[0]);
   await pastDaily(page, 'ratio 1', { device: flat, mouse: true });
   const mine = (await probe(page)).buttons;
   const mismatch = [];

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <typeindex>
 #include <string>
 
 #include "fx/SoundManager.h"
@@ -78,6 +79,36 @@ TEST(Music, BackgroundTrackIsChosenAmongAllTracksAndLoops) {
         }
         EXPECT_EQ(chosen, row.expected);
     }
+}
+
+// The tracks are not built with the scene nor in its first frame (the page's
+// first frame would wait for them), but on the frame after; a track asked
+// for "soon" starts then too.
+TEST(Music, TracksLoadAfterTheFirstFrameAndSoonStartsOnTheNext) {
+    const std::string tracks = R"(, "overrides": {"Music:MusicManager.clipsBG": ["synth:music_boss", "synth:music_west"]})";
+    AudioScene s(1, 1, -1, tracks);  // loaded, one frame run
+    const auto loaded = [&](const char* path) {
+        return vx::cachedAsset(*s.world, std::type_index(typeid(vx::AudioClip)), path) != nullptr;
+    };
+    EXPECT_FALSE(loaded("synth:music_boss"));
+    EXPECT_FALSE(loaded("synth:music_west"));
+    s.music().playClipBGSoon();
+    EXPECT_TRUE(s.voices("Audio/Music/BG").empty());
+    s.world->advanceFrames(1, kFrame);
+    EXPECT_TRUE(loaded("synth:music_boss"));
+    EXPECT_TRUE(loaded("synth:music_west"));
+    auto v = s.voices("Audio/Music/BG");
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_TRUE(v[0].loop);
+
+    // A track that names no clip: the scene loads, the load after its first
+    // frame says so, and playing it plays nothing.
+    AudioScene bad(1, 1, -1, R"(, "overrides": {"Music:MusicManager.clipsBG": ["synth:no_such_track"]})");
+    const int errors = vx::log::errorCount();
+    bad.world->advanceFrames(1, kFrame);
+    EXPECT_EQ(vx::log::errorCount(), errors + 1);
+    bad.music().playClipBG();
+    EXPECT_TRUE(bad.voices("Audio/Music/BG").empty());
 }
 
 TEST(Music, PauseResumeContinuesTheTrackAndStopEndsIt) {
@@ -203,7 +234,7 @@ float peakOf(const vx::Asset<vx::AudioClip>& clip) {
 TEST(CombatSounds, TheShippedMixLeavesHeadroom) {
     AudioScene s;
     float music = 0;
-    for (const auto& track : s.music().clipsBG) music = std::max(music, peakOf(track));
+    for (std::size_t i = 0; i < s.music().clipsBG.size(); ++i) music = std::max(music, peakOf(s.music().track(i)));
     EXPECT_GT(music, 0.3f);
     const float sum = music * s.source("Audio/Music/BG")->volume +
                       peakOf(s.sound().clipHit) * s.source("Audio/Sound/Hit")->volume +

@@ -1,8 +1,9 @@
 // The options panel of the shipped menu: the switches are stored at once and
 // reach the mixer, the vibration flag and the tap sound; the game speed is
-// rounded as stored; the joystick side.
+// rounded as stored; the joystick side; the tutorial's card holds its texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "match/GUIScreenSpace.h"
@@ -13,6 +14,8 @@
 #include "platform/data/scenes.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/render_service.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/graphic.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/widgets.h"
@@ -144,6 +147,54 @@ TEST(Options, TheSideChosenInTheTutorialIsTheOneTheHudAndTheOptionsShow) {
         EXPECT_EQ(options->btnRight->color, right ? options->colorChosen : options->colorOther);
         EXPECT_EQ(options->btnLeft->color, right ? options->colorOther : options->colorChosen);
         EXPECT_NE(options->colorChosen, options->colorOther);
+    }
+}
+
+// Every line of the tutorial is drawn inside its card at the menu's picture
+// sizes and at a phone's 915x412: the drawn text no wider than its box, the
+// box inside the card, the card on the screen.
+TEST(Tutorial, TheCardHoldsEveryLineAtEachScreenSize) {
+    struct Size {
+        int w, h;
+    } sizes[] = {{1280, 720}, {2340, 1080}, {1024, 768}, {915, 412}};
+    const auto box = [](vx::GameObject& o, float& left, float& right, float& bottom, float& top) {
+        vx::Vec2 c[4];
+        o.getComponent<vx::RectTransform>()->worldCorners(c);
+        left = std::min({c[0].x, c[1].x, c[2].x, c[3].x});
+        right = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+        bottom = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
+        top = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    };
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        vxtest::ScratchDir dir("tutorial-card");
+        vx::WorldOptions o;
+        o.prefsDir = dir.path;
+        vx::World w(o);
+        ASSERT_TRUE(w.service<vx::RenderService>().openOffscreen(size.w, size.h));
+        levelstart::selectScene(w, "Classic_1");
+        ASSERT_TRUE(vx::loadSceneNow(w, "Classic_1"));
+        w.advanceFrames(2);
+        vx::GameObject* card = w.find("canvasTutorial/Card");
+        ASSERT_TRUE(card && card->activeInHierarchy());
+        float cl, cr, cb, ct;
+        box(*card, cl, cr, cb, ct);
+        EXPECT_TRUE(cl >= 0 && cb >= 0 && cr <= size.w && ct <= size.h) << cl << " " << cr << " " << cb << " " << ct;
+        const float pixelsPerUnit = (cr - cl) / card->getComponent<vx::RectTransform>()->size().x;
+        int lines = 0;
+        for (vx::Text* text : w.findObjectsOfType<vx::Text>()) {
+            vx::GameObject* at = &text->gameObject();
+            bool inCard = false;
+            for (vx::GameObject* up = at->parentObject(); up && !inCard; up = up->parentObject()) inCard = up == card;
+            if (!inCard || !at->activeInHierarchy()) continue;
+            SCOPED_TRACE(text->text);
+            ++lines;
+            float l, r, b, t;
+            box(*at, l, r, b, t);
+            EXPECT_LE(text->preferredSize().x * pixelsPerUnit, r - l + 1) << "wider than its box";
+            EXPECT_TRUE(l >= cl && r <= cr && b >= cb && t <= ct) << "outside the card";
+        }
+        EXPECT_GE(lines, 8);  // title, the tips, the side, four button captions
     }
 }
 

@@ -9,9 +9,30 @@ void MusicManager::playClipBG() {
     if (!s) return;
     s->stop();
     if (clipsBG.empty()) return;
-    s->clip = clipsBG[static_cast<std::size_t>(randomIndex())];
+    vx::Asset<vx::AudioClip> chosen = track(static_cast<std::size_t>(randomIndex()));
+    if (!chosen) return;
+    s->clip = std::move(chosen);
     s->loop = true;
     s->play();
+}
+
+void MusicManager::playClipBGSoon() { startTask(playLater()); }
+
+vx::Asset<vx::AudioClip> MusicManager::track(std::size_t index) {
+    if (index >= clipsBG.size()) return {};
+    return vx::loadAudioClip(world(), clipsBG[index]);  // cached by the world after the first load
+}
+
+void MusicManager::onStart() { startTask(loadTracksLater()); }
+
+vx::Task MusicManager::loadTracksLater() {
+    co_await vx::nextFrame();
+    for (std::size_t i = 0; i < clipsBG.size(); ++i) track(i);
+}
+
+vx::Task MusicManager::playLater() {
+    co_await vx::nextFrame();
+    playClipBG();
 }
 
 int MusicManager::randomIndex() { return world().random().range(0, static_cast<int>(clipsBG.size())); }

@@ -123,7 +123,7 @@ void StartManager::onStart() {
         fadeIn(1.0f);
     }
     if (MusicAndSoundMan* mixer = MusicAndSoundMan::Instance(w)) mixer->changeInfo();
-    if (MusicManager* music = MusicManager::Instance(w)) music->playClipBG();
+    if (MusicManager* music = MusicManager::Instance(w)) music->playClipBGSoon();
 }
 
 void StartManager::fadeIn(float duration) {

@@ -101,6 +101,22 @@ class FinishTest(unittest.TestCase):
         with gzip.open(wasm + '.gz') as z:
             self.assertTrue(z.read().endswith(b'rebuilt'))
 
+    def test_the_page_learns_the_programs_unpacked_size(self):
+        page = os.path.join(self.build, 'vorlix.html')
+        with open(page, 'wb') as f:
+            f.write(b'<script>var wasmBytes = 0;</script>' + PAGE['vorlix.html'])
+        self.assertEqual(finish(self.build, self.tool).returncode, 0)
+        size = len(PAGE['vorlix.wasm'])
+        with open(page, 'rb') as f:
+            self.assertIn(b'var wasmBytes = %d;' % size, f.read())
+        # A rebuilt program: the page says its new size, and so do its copies.
+        wasm = os.path.join(self.build, 'vorlix.wasm')
+        with open(wasm, 'ab') as f:
+            f.write(b'rebuilt')
+        self.assertEqual(finish(self.build, self.tool).returncode, 0)
+        with gzip.open(page + '.gz') as z:
+            self.assertIn(b'var wasmBytes = %d;' % (size + 7), z.read())
+
     def test_missing_pieces_stop_the_build(self):
         cases = [
             ('no program', lambda: os.remove(os.path.join(self.build, 'vorlix.wasm')), 'vorlix.wasm is missing'),
