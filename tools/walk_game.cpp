@@ -1,6 +1,6 @@
 // The whole game walked as a new player walks it, through the buttons on
 // screen: walk_game [--tries N] [--seed S] [--buy ahead|never] [--modes K]
-// [--shots DIR] [--prefs-dir DIR] [--quiet].
+// [--shots DIR] [--prefs-dir DIR] [--from MODE:LEVEL] [--quiet] [--verbose].
 //
 // From an empty preference folder it opens the menu (today's daily reward
 // taken), goes PLAY, brings each mode's card to the middle of the carousel
@@ -29,9 +29,12 @@
 // "walk: stopped" line saying where and why otherwise: a button that never
 // showed or stayed locked, a mode the coins cannot buy, a level not won in
 // N tries, a scene that did not load or an error line of the game.
-// With --shots DIR the last mode's last level draws its win title, the
-// mode-completed screen and, back in the menu, that mode's level list
-// (DIR/walk-*.png).
+// With --shots DIR the last mode's last level draws its end panel, the
+// mode-completed screen and, back in the menu, that mode's level list (both
+// pages), as DIR/walk-*.png. --modes K stops after the K-th mode, --from
+// starts at a level with everything before it won (for looking at one part
+// of the walk), --verbose prints every try, --quiet keeps the game's own log
+// lines off the terminal (an error line still stops the walk).
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -165,7 +168,7 @@ const char* kUsage =
     "usage: walk_game [--tries N] [--seed S] [--buy ahead|never] [--modes K] [--shots DIR]\n"
     "                 [--prefs-dir DIR] [--quiet] [--verbose] [--from MODE:LEVEL]\n"
     "  plays every level of every mode in catalogue order through the menu's\n"
-    "  buttons from a fresh start (DIR is emptied first; default a scratch folder);\n"
+    "  buttons from a fresh start (DIR new or empty; default a scratch folder);\n"
     "  --from resumes at a level as a player who won everything before it\n";
 
 bool shown(const vx::Component* c) { return c && c->gameObject().activeInHierarchy() && !c->isDestroying(); }
@@ -691,9 +694,16 @@ int main(int argc, char** argv) {
     fs::path prefs = args->prefs;
     const bool scratch = prefs.empty();
     if (scratch) prefs = fs::temp_directory_path() / ("vorlix-walk-" + std::to_string(::getpid()));
-    // A fresh start: nothing stored.
-    fs::remove_all(prefs);
-    fs::create_directories(prefs);
+    // A fresh start: nothing stored. A folder given must be new or empty
+    // (the walk never clears a folder it did not make).
+    std::error_code ec;
+    if (scratch) fs::remove_all(prefs, ec);
+    if (fs::exists(prefs, ec) && !fs::is_empty(prefs, ec)) {
+        std::fprintf(stderr, "walk_game: %s is not empty: a walk starts from an empty preference folder\n",
+                     prefs.string().c_str());
+        return 2;
+    }
+    fs::create_directories(prefs, ec);
     if (args->quiet) vx::log::setQuiet(true);
     int rc = 1;
     {
