@@ -176,6 +176,38 @@ TEST(Flow, WinningTheModesLastLevelPaysKillsThenTheModeAndUnlocksTheNext) {
     EXPECT_EQ(l.w().activeSceneName(), "Boxer_1");
 }
 
+// The mode-completed screen waits for the win: after a lost boss fight the
+// end panel's buttons act at once, and the screen still comes after the
+// later win.
+TEST(Flow, ModeCompletedScreenComesOnlyAfterTheWin) {
+    for (const char* button : {"Retry", "Levels"}) {
+        SCOPED_TRACE(button);
+        Level l("Classic_15");
+        l.startFight();
+        l.killPlayer();
+        l.seconds(5.5);
+        ASSERT_EQ(l.state(), GameState::game_over);
+        l.w().find(std::string("Match/GUI/Panels/EndPanel/Body/") + button)->getComponent<vx::Button>()->click();
+        EXPECT_FALSE(GUIManager::congratulation(l.w()));
+        EXPECT_EQ(l.prefs().getInt("story-1"), 0) << "the screen is still to come";
+        l.seconds(0.6);
+        EXPECT_EQ(l.w().activeSceneName(), std::string(button) == "Retry" ? "Classic_15" : "Start");
+    }
+    Level l("Classic_15");
+    l.startFight();
+    l.killPlayer();
+    l.seconds(5.5);
+    l.w().find("Match/GUI/Panels/EndPanel/Body/Retry")->getComponent<vx::Button>()->click();
+    l.seconds(5);  // the restarted level starts by itself
+    ASSERT_EQ(l.state(), GameState::game_play);
+    l.killEnemies();
+    l.seconds(5.5);
+    ASSERT_EQ(l.state(), GameState::game_completed);
+    l.w().find("Match/GUI/Panels/EndPanel/Body/Next")->getComponent<vx::Button>()->click();
+    EXPECT_TRUE(GUIManager::congratulation(l.w()));
+    EXPECT_EQ(l.prefs().getInt("story-1"), 5);
+}
+
 TEST(Flow, NextLevelRestartAndTheLevelList) {
     struct Case {
         const char* name;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "fighter/HealthScript.h"
+#include "match/CountdownReadyEffect.h"
+#include "match/GUIScreenSpace.h"
 #include "menu/ButtonLevel.h"
 #include "menu/ButtonMode.h"
 #include "menu/ContinueScript.h"
@@ -186,6 +188,29 @@ TEST(Menu, ContinueIntoAModesLastLevelUnlocksTheNextMode) {
     EXPECT_EQ(m.prefs().getInt("Boxerunlocked"), 1);
     EXPECT_FALSE(m.prefs().hasKey("1"));
     EXPECT_FALSE(m.prefs().hasKey("unlocked"));
+}
+
+// A mode's last level started from its level list names that mode in its
+// win title, not the mode the process began with.
+TEST(Menu, LastLevelFromTheLevelListNamesItsModeWhenWon) {
+    vxtest::ScratchDir dir("last-from-list");
+    vxtest::seedStore(dir.path, {{"NEVERSHOWAGAIN", 1}, {"Boxerunlocked", 1}, {"Boxer15", 4}, {"DAYLATE", 10},
+                                 {"MONTHLATE", 3}, {"DAYCOUNT", 1}, {"DAY 1", 1}});
+    MenuWorld m({2026, 3, 10}, dir.path);
+    m.click("MenuCanvas/Home/Play");
+    m.w().find(std::string(kModes) + "M1")->getComponent<ButtonMode>()->OnClickButton();
+    m.w().find(levelPath(15))->getComponent<ButtonLevel>()->OnClickButton();
+    m.seconds(1);
+    ASSERT_EQ(m.w().activeSceneName(), "Boxer_15");
+    ASSERT_TRUE(m.tapBound("PanelMission.clickStart"));
+    m.seconds(4.5);
+    for (vx::GameObject* e : m.w().findAllWithTag("Enemy"))
+        if (auto* h = e->getComponent<HealthScript>(); h && !h->deathed) h->changeHealth(h->health);
+    m.frames(2);
+    ASSERT_TRUE(BadLogic::of(m.w()).win);
+    CountdownReadyEffect* title = GUIScreenSpace::Instance(m.w())->panelWin_Lose.get();
+    ASSERT_TRUE(title && title->txtNumber);
+    EXPECT_EQ(title->txtNumber->text, "Boxing\r\nCompleted!");
 }
 
 TEST(Menu, BackToTheLevelsOpensTheModesLevelListOnce) {

@@ -154,22 +154,28 @@ TEST(Wardrobe, PurchasesAndChoicesAreFlushedAndReadByTheNextRun) {
 }
 
 TEST(Wardrobe, PlayUnlocksFollowProgress) {
+    // Classic is the catalogue's fifteen levels: its last level finishes it.
     struct Case {
         const char* name;
-        std::vector<int> classic;  // stored level states of Classic 1..5
+        std::vector<int> classic;  // stored level states of Classic 1..15 (missing: 0)
         int endlessBest;
         bool ice, halo, crown, gold;
     };
+    const std::vector<int> all3(15, 3);
+    std::vector<int> lastOpen = all3;
+    lastOpen.back() = 4;
+    std::vector<int> mixed = {1, 2, 3, 3, 2, 1, 2, 3, 3, 2, 1, 2, 3, 3, 2};
     const Case cases[] = {
-        {"nothing played", {4, 0, 0, 0, 0}, 0, false, false, false, false},
-        {"last level unlocked, not won", {3, 3, 3, 3, 4}, 9, false, false, false, false},
-        {"mode finished", {1, 2, 3, 3, 2}, 9, true, true, false, false},
-        {"three stars everywhere", {3, 3, 3, 3, 3}, 10, true, true, true, true},
+        {"nothing played", {4}, 0, false, false, false, false},
+        {"five levels won with three stars", {3, 3, 3, 3, 3, 4}, 10, false, false, false, true},
+        {"last level unlocked, not won", lastOpen, 9, false, false, false, false},
+        {"mode finished", mixed, 9, true, true, false, false},
+        {"three stars everywhere", all3, 10, true, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Store s;
-        for (int n = 1; n <= 5; ++n) s.prefs().setInt("Classic" + std::to_string(n), c.classic[std::size_t(n - 1)]);
+        for (std::size_t n = 0; n < c.classic.size(); ++n) s.prefs().setInt("Classic" + std::to_string(n + 1), c.classic[n]);
         s.prefs().setInt("ENDLESS_BEST", c.endlessBest);
         EXPECT_EQ(wardrobe::owned(s.w(), item("COLOUR_ICE")), c.ice);
         EXPECT_EQ(wardrobe::owned(s.w(), item("HAT_HALO")), c.halo);

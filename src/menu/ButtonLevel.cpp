@@ -61,7 +61,12 @@ void ButtonLevel::OnClickButton() {
     RAMMode& mode = RAMMode::of(w);
     mode.nameMode = key;
     mode.nameLevel = std::to_string(currentLevel);
-    if (SelectModeManager* modes = SelectModeManager::Instance(w)) mode.keyModeNext = modes->GetKeyNextMode(key);
+    if (SelectModeManager* modes = SelectModeManager::Instance(w)) {
+        mode.keyModeNext = modes->GetKeyNextMode(key);
+        // The mode's title goes with it: the win title of its last level
+        // names it ("<title> Completed!"), whichever way the mode was reached.
+        mode.nameUI = modes->GetInfoMode(key).nameUI;
+    }
     mode.replay = levelCompleted;
     BadLogic::of(w).speedVelocity = stored::gameSpeed(w);
     startTask(loadAfterFade(scene));

@@ -5,6 +5,8 @@
 #include "platform/core/world.h"
 #include "platform/prefs/prefs.h"
 #include "state/CurrencyManager.h"
+#include "state/RAMMode.h"
+#include "state/SelectModeManager.h"
 #include "state/StoredValues.h"
 #include "state/keys.h"
 
@@ -146,10 +148,23 @@ constexpr std::string_view kSlotKey[kSlots] = {"COLOUR", "HAT", "SPARK"};
 
 vx::Prefs& store(vx::World& world) { return world.service<vx::PrefsService>().store(); }
 
-constexpr int classicLevels() { return keys::mode::ClassicLevels; }
+// Classic's level count as the catalogue gives it (its last level finishes
+// the mode); 0 when no catalogue can be had.
+int classicLevels(vx::World& world) {
+    auto count = [&]() {
+        for (const MODEINFO& m : RAMMode::of(world).MODEINFOS)
+            if (m.keyMode == keys::mode::Classic) return m.maxLevel;
+        return 0;
+    };
+    if (const int n = count()) return n;
+    SelectModeManager::ensureCatalogue(world);
+    return count();
+}
 
 bool classicWonFrom(vx::World& world, int minStars) {
-    for (int n = 1; n <= classicLevels(); ++n) {
+    const int levels = classicLevels(world);
+    if (levels < 1) return false;
+    for (int n = 1; n <= levels; ++n) {
         const int s = stored::levelState(world, keys::pref::level(keys::mode::Classic, n));
         if (s < minStars || s > 3) return false;
     }
@@ -211,7 +226,8 @@ bool playUnlocked(vx::World& world, const Item& item) {
     case Unlock::FinishClassic:
         // The mode's last level won (with any number of stars).
         {
-            const int s = stored::levelState(world, keys::pref::level(keys::mode::Classic, classicLevels()));
+            const int levels = classicLevels(world);
+            const int s = levels < 1 ? 0 : stored::levelState(world, keys::pref::level(keys::mode::Classic, levels));
             return s >= 1 && s <= 3;
         }
     case Unlock::ThreeStarsClassic: return classicWonFrom(world, 3);

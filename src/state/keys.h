@@ -16,8 +16,6 @@ namespace keys {
 namespace mode {
 // The first mode, unlocked at first run.
 inline constexpr std::string_view Classic = "Classic";
-// Its level count (the catalogue agrees): its last level finishes it.
-inline constexpr int ClassicLevels = 5;
 // The mode that follows story 7, its title and its level count.
 inline constexpr std::string_view Gravity = "Gravity";
 inline constexpr std::string_view GravityTitle = "Gear";
