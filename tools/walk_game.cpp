@@ -29,7 +29,7 @@
 // "walk: stopped" line saying where and why otherwise: a button that never
 // showed or stayed locked, a mode the coins cannot buy, a level not won in
 // N tries, a scene that did not load or an error line of the game.
-// With --shots DIR the last mode's last level draws its end panel, the
+// With --shots DIR the last mode's last level draws its win title, end panel, the
 // mode-completed screen and, back in the menu, that mode's level list (both
 // pages), as DIR/walk-*.png. --modes K stops after the K-th mode, --from
 // starts at a level with everything before it won (for looking at one part
@@ -325,7 +325,8 @@ private:
     // --- A level -------------------------------------------------------------
     // Plays the level (in its scene already) until it is won; the end panel
     // of the win is up on return.
-    void playLevel(const MODEINFO& mode, int level);
+    // `final`: the last level of the walk (--shots draws its win title).
+    void playLevel(const MODEINFO& mode, int level, bool final);
     // After the win of the mode's last level: the mode-completed screen and
     // its CONTINUE.
     void completeMode(const MODEINFO& mode, bool lastMode);
@@ -479,7 +480,7 @@ void Walk::expectScene(const std::string& name) {
 
 // --- A level -------------------------------------------------------------------
 
-void Walk::playLevel(const MODEINFO& mode, int level) {
+void Walk::playLevel(const MODEINFO& mode, int level, bool final) {
     const std::string name = levelName(mode.keyMode, level);
     const int before = coins();
     int tries = 0;
@@ -502,8 +503,16 @@ void Walk::playLevel(const MODEINFO& mode, int level) {
         // The fight, until the end panel is up (or it stalls).
         bool stalled = false;
         const double startedAt = now();
+        double wonAt = -1;
+        bool titleDrawn = false;
         for (;;) {
             frame();
+            // The win title, a second into its five seconds.
+            if (final && BadLogic::of(w_).win && wonAt < 0) wonAt = now();
+            if (wonAt >= 0 && !titleDrawn && now() - wonAt >= 1.0) {
+                shot("win-title");
+                titleDrawn = true;
+            }
             const GameState s = state();
             const bool over = s == GameState::game_completed || s == GameState::game_over;
             if (over && shown(GUIManager::Instance(w_)->endGameScript.get())) break;
@@ -633,7 +642,7 @@ int Walk::run() {
             for (int n = first; n <= mode.maxLevel; ++n) {
                 if (n > first && !inLevel) openLevel(mode, n);
                 expectScene(levelName(mode.keyMode, n));
-                playLevel(mode, n);
+                playLevel(mode, n, i + 1 == catalogue_.size() && n == mode.maxLevel);
                 inLevel = true;
                 if (n == mode.maxLevel) break;
                 if (a_.buyAhead && affordableAhead(i)) {
