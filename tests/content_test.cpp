@@ -431,7 +431,9 @@ TEST(Content, FallenFightersStandUpAndLockedOnesArePushedApart) {
             w.advanceFrames(1);
             widest = std::max(widest, gap());
         }
-        if (c.separated) EXPECT_GE(widest - gapBefore, 1.0f);
+        if (c.separated) {
+            EXPECT_GE(widest - gapBefore, 1.0f);
+        }
         const float share = static_cast<float>(up) / kFrames;
         EXPECT_GE(share, c.minUpright);
         EXPECT_LE(share, c.maxUpright);
