@@ -511,6 +511,7 @@ TEST(Ads, EndlessReviveForAVideo) {
             continue;
         }
         ASSERT_TRUE(a.m.shown("Revive/Offer"));
+        EXPECT_TRUE(a.m.shown("Match/GUI/HUD/Title/Label")) << "the death shows LOSE!";
         a.m.click("Revive/Offer");
         ASSERT_NE(a.sim->fullScreen(), 0u);
         EXPECT_EQ(a.state(), GameState::game_over) << "nothing before the video ends";
@@ -519,6 +520,7 @@ TEST(Ads, EndlessReviveForAVideo) {
         EXPECT_EQ(a.state(), GameState::game_play);
         EXPECT_FALSE(a.m.shown("Match/GUI/Panels/EndPanel"));
         EXPECT_FALSE(a.m.shown("Revive/Offer"));
+        EXPECT_FALSE(a.m.shown("Match/GUI/HUD/Title/Label")) << "the LOSE! title goes with the revive";
         EXPECT_FALSE(BadLogic::of(a.w()).lose);
         a.m.seconds(7.5);
         EXPECT_FALSE(player->deathed);

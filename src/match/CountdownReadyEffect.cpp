@@ -15,6 +15,11 @@ void CountdownReadyEffect::setText(const std::string& text) {
     if (vx::Animator* a = anim.get()) a->restart();
 }
 
+void CountdownReadyEffect::clearText() {
+    hasText_ = false;
+    if (vx::Text* label = txtNumber.get()) label->gameObject().setActive(false);
+}
+
 void CountdownReadyEffect::onStart() {
     if (hasText_) return;
     if (vx::Text* label = txtNumber.get()) label->gameObject().setActive(false);

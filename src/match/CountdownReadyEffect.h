@@ -24,6 +24,8 @@ public:
 
     // Label text <- text; shows the label; restarts the animator.
     void setText(const std::string& text);
+    // Hides the label (the fight goes on after a revive: no result stands).
+    void clearText();
 
     // The label starts hidden: the first activation hides it (unless a text
     // was already set, when the effect was shown and given its text within

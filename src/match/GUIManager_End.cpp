@@ -184,7 +184,11 @@ void GUIManager::revivePlayer() {
     // leave the match) and the pause button that the death hid comes back.
     // The joystick returns when the fighter stands again (HealthScript).
     screen::state(w) = GameState::game_play;
-    if (GUIScreenSpace* hud = GUIScreenSpace::Instance(w)) setActive(hud->btnPause, true);
+    // The death's "LOSE!" title goes with the end panel.
+    if (GUIScreenSpace* hud = GUIScreenSpace::Instance(w)) {
+        setActive(hud->btnPause, true);
+        hud->clearTextWin_Lose();
+    }
     if (player) player->revivePlayer();
 }
 

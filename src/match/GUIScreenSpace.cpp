@@ -30,6 +30,10 @@ void GUIScreenSpace::setTextOnWin_Lose(const std::string& text) {
     if (CountdownReadyEffect* title = panelWin_Lose.get()) title->setText(text);
 }
 
+void GUIScreenSpace::clearTextWin_Lose() {
+    if (CountdownReadyEffect* title = panelWin_Lose.get()) title->clearText();
+}
+
 void GUIScreenSpace::clickPause() {
     if (GUIManager* g = GUIManager::Instance(world())) g->click_Pause();
 }

@@ -77,6 +77,8 @@ public:
     virtual void setTextOnCompletedMode(const std::string& nameMode);
     // Shows `text` as the result title (restarting its pop-in).
     virtual void setTextOnWin_Lose(const std::string& text);
+    // Takes the result title down (a revive puts the fight back on).
+    void clearTextWin_Lose();
     // The pause button's handler: the GUI controller pauses.
     void clickPause();
     // txtTime <- ToTime(time).
