@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "match/GUIManager.h"
 #include "match/GUIScreenSpace.h"
 #include "menu/OptionManager.h"
 #include "menu/SpeedgameScript.h"
@@ -107,8 +108,8 @@ TEST(Options, GameSpeedIsStoredRoundedToOneDecimal) {
 
 namespace {
 
-// The side picked in a level's tutorial is the side its HUD lays out, and
-// the one the menu's options then show as chosen; the tutorial shows the
+// The side picked in a level's tutorial is the side its HUD lays out and its
+// pause panel shows as chosen, and the one the menu's options then show; the tutorial shows the
 // keys while no touch screen is in use.
 TEST(Options, TheSideChosenInTheTutorialIsTheOneTheHudAndTheOptionsShow) {
     for (bool right : {true, false}) {
@@ -136,6 +137,11 @@ TEST(Options, TheSideChosenInTheTutorialIsTheOneTheHudAndTheOptionsShow) {
             EXPECT_EQ(hud->canvasJoyLeft->activeSelf(), !right);
             EXPECT_EQ(tutorial->btnRight->color, right ? tutorial->colorChosen : tutorial->colorOther);
             EXPECT_EQ(tutorial->btnLeft->color, right ? tutorial->colorOther : tutorial->colorChosen);
+            // The pause panel's side buttons show it too.
+            GUIManager* gui = GUIManager::inScene(w);
+            ASSERT_TRUE(gui && gui->btnJoyLeft && gui->btnJoyRight);
+            EXPECT_EQ(gui->btnJoyRight->getComponent<vx::Image>()->color, right ? gui->colorChosen : gui->colorOther);
+            EXPECT_EQ(gui->btnJoyLeft->getComponent<vx::Image>()->color, right ? gui->colorOther : gui->colorChosen);
             tutorial->NeverShowAgain();
             w.advanceFrames(1);
         }

@@ -17,6 +17,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_event.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/widgets.h"
 #include "state/BadLogic.h"
 #include "state/RAMMode.h"
@@ -130,6 +131,12 @@ void GUIManager::createTutorial() {
 
 void GUIManager::setInfoJoy() {
     if (GUIScreenSpace* hud = GUIScreenSpace::Instance(world())) hud->changeToLeft(!joystickIsLeft);
+    // "JOY_LEFT" = 0 puts the joystick on the left (joystickIsLeft is the stored flag).
+    const bool onRight = joystickIsLeft;
+    if (vx::GameObject* b = btnJoyLeft.get())
+        if (auto* image = b->getComponent<vx::Image>()) image->color = onRight ? colorOther : colorChosen;
+    if (vx::GameObject* b = btnJoyRight.get())
+        if (auto* image = b->getComponent<vx::Image>()) image->color = onRight ? colorChosen : colorOther;
 }
 
 void GUIManager::changeJoyToLeft() {
@@ -197,6 +204,8 @@ VX_COMPONENT(GUIManager) {
     t.field("btnZeltoAds", &GUIManager::btnZeltoAds);
     t.field("btnJoyLeft", &GUIManager::btnJoyLeft);
     t.field("btnJoyRight", &GUIManager::btnJoyRight);
+    t.field("colorChosen", &GUIManager::colorChosen);
+    t.field("colorOther", &GUIManager::colorOther);
     t.property("modeBoxer", &GUIManager::getModeBoxer, &GUIManager::setModeBoxer);
     t.property("EndlessMode", &GUIManager::getEndlessMode, &GUIManager::setEndlessMode);
     t.property("TwoPlayerSolo", &GUIManager::getTwoPlayerSolo, &GUIManager::setTwoPlayerSolo);

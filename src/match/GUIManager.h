@@ -45,6 +45,7 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
+#include "platform/core/math.h"
 #include "platform/tasks/task.h"
 #include "state/MatchConductor.h"
 
@@ -89,8 +90,11 @@ public:
     // The endless mode's revive button.
     vx::Ref<vx::Button> btnZeltoAds;
     // The joystick-side buttons; the stored side is read only when btnJoyLeft is set.
+    // The chosen side's button image takes `colorChosen`, the other `colorOther`.
     vx::Ref<vx::GameObject> btnJoyLeft;
     vx::Ref<vx::GameObject> btnJoyRight;
+    vx::Color colorChosen{0.18f, 0.68f, 0.37f, 1};
+    vx::Color colorOther{0.34f, 0.38f, 0.48f, 1};
 
     // --- State -------------------------------------------------------------
     // The main camera's node, taken at the first activation.
