@@ -24,8 +24,9 @@
 // `lockMove` in `lockSeconds` of scaled time, the two are locked (so are two
 // within `standoffDistance` that both stand still for half that): this
 // fighter's main body is sent away from the other one at `separateSpeed`
-// (and up at half that); in a standoff that the last push did not end,
-// the whole figure is sent. The other fighter runs the same rule.
+// (and up at half that). When the last push did not move it, the rest of
+// the figure gets the push too (close in, only its upward part: a hop). The
+// other fighter runs the same rule.
 #pragma once
 
 #include "platform/core/component.h"
