@@ -61,18 +61,31 @@ Fight& fight() {
 void Frame(benchmark::State& state) {
     vx::World& w = fight().world;
     auto& render = w.service<vx::RenderService>();
-    int uncached = 0, rebuilt = 0, frames = 0;
+    int uncached = 0, rebuilt = 0, scaled = 0, steps = 0, frames = 0;
+    double uncachedSeconds = 0, rebuiltSeconds = 0, cachedSeconds = 0;
     for (auto _ : state) {
         benchfight::steerPlayer(w);
         w.frame(1.0f / 60.0f);
-        state.SetIterationTime(render.lastRenderSeconds());
-        uncached += render.lastFrameStats().cachedSprites == 0;
-        rebuilt += render.lastFrameStats().cacheBuilt;
+        const double took = render.lastRenderSeconds();
+        state.SetIterationTime(took);
+        const bool direct = render.lastFrameStats().cachedSprites == 0, built = render.lastFrameStats().cacheBuilt;
+        uncached += direct;
+        rebuilt += built;
+        scaled += render.lastFrameStats().cacheScaled;
+        steps += render.lastFrameStats().cacheSteps;
+        (direct ? uncachedSeconds : built ? rebuiltSeconds : cachedSeconds) += took;
         ++frames;
     }
-    // Shares of frames drawing the stage directly and redrawing the cache.
+    // Shares of frames drawing the stage directly, redrawing the cache whole,
+    // copying it scaled (a zoom) and drawing a step of the next one, and
+    // what a frame of the first two kinds and of the rest costs on average (ms).
     state.counters["uncached"] = frames ? double(uncached) / frames : 0;
     state.counters["rebuilt"] = frames ? double(rebuilt) / frames : 0;
+    state.counters["scaled"] = frames ? double(scaled) / frames : 0;
+    state.counters["steps"] = frames ? double(steps) / frames : 0;
+    state.counters["uncached_ms"] = uncached ? 1000 * uncachedSeconds / uncached : 0;
+    state.counters["rebuilt_ms"] = rebuilt ? 1000 * rebuiltSeconds / rebuilt : 0;
+    state.counters["cached_ms"] = frames - uncached - rebuilt > 0 ? 1000 * cachedSeconds / (frames - uncached - rebuilt) : 0;
     const auto& stats = render.lastFrameStats();
     state.counters["batches"] = stats.batches;
     state.counters["sprites"] = stats.sprites;

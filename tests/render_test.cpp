@@ -136,17 +136,17 @@ TEST_F(Frame, DisabledOrFlippedSprites) {
 }
 
 // Pixels of `a` (from its top-left) whose colour lies, by more than `slack`
-// in some channel, outside the range of the colours of `b` within one pixel
-// of the same place (offset by bx, by). A texel edge moved by a pixel or a
+// in some channel, outside the range of the colours of `b` within `radius`
+// pixels of the same place (offset by bx, by). A texel edge moved by a pixel or a
 // sharper or softer anti-aliased edge stays in range; a gap, a moved,
 // flipped or wrongly tinted picture does not.
-int outOfRange(const vx::FrameImage& a, const vx::FrameImage& b, int slack, int bx = 0, int by = 0) {
+int outOfRange(const vx::FrameImage& a, const vx::FrameImage& b, int slack, int bx = 0, int by = 0, int radius = 1) {
     int count = 0;
     for (int y = 0; y < a.height; ++y)
         for (int x = 0; x < a.width; ++x) {
             int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -radius; dy <= radius; ++dy)
+                for (int dx = -radius; dx <= radius; ++dx) {
                     const int qx = x + bx + dx, qy = y + by + dy;
                     if (qx < 0 || qy < 0 || qx >= b.width || qy >= b.height) continue;
                     const vx::Color32 q = b.at(qx, qy);
@@ -221,8 +221,12 @@ TEST(FrameClipping, CutQuadsDrawWhatTheWholeQuadDraws) {
 // The stage cache: sprites that lead the draw order and stand still are
 // drawn once into a texture and copied; the frames must look as if
 // everything were drawn directly (a new world's first frame; up to
-// one-pixel moves of texel edges, as above), after the camera pans by whole pixels or
-// a cached sprite changes colour too.
+// one-pixel moves of texel edges, as above), after the camera pans by whole
+// pixels or a cached sprite changes colour too. While the camera zooms, the
+// cache is copied scaled (nearest texel: edges may move by a pixel, a few
+// anti-aliased edge pixels fall outside the range), and once the zoom has
+// held, the cache is drawn again at it, a few sprites a frame, and the
+// frames are as exact as before.
 TEST(StageCache, CachedFramesMatchDirectlyDrawnOnes) {
     const std::string scene = R"({"objects":[{"name":"cam","tag":"MainCamera","transform":{"position":[0,0,-10]},
         "components":[{"type":"Camera","orthographicSize":5,"backgroundColor":[0.1,0.1,0.3,1]}]},
@@ -238,17 +242,39 @@ TEST(StageCache, CachedFramesMatchDirectlyDrawnOnes) {
         ASSERT_TRUE(w.service<vx::RenderService>().openOffscreen(160, 100));
         ASSERT_TRUE(vx::loadSceneFromString(w, scene));
     };
+    auto directly = [&](const std::function<void(vx::World&)>& change) {
+        vx::World direct;
+        load(direct);
+        change(direct);
+        direct.advanceFrames(1);
+        EXPECT_EQ(direct.service<vx::RenderService>().lastFrameStats().cachedSprites, 0);
+        return direct.service<vx::RenderService>().capture();
+    };
+    auto zoomTo = [](float size) {
+        return [size](vx::World& w) { w.find("cam")->getComponent<vx::Camera>()->orthographicSize = size; };
+    };
+    // Scaled frames: within two pixels, but for a few (a copy a pixel off
+    // puts a whole row of the sky's gradient out of range).
+    auto scaledOff = [](const vx::FrameImage& a, const vx::FrameImage& b) { return outOfRange(a, b, 2, 0, 0, 2); };
+    const int scaledSlack = 16;
     struct Case {
         const char* what;
         std::function<void(vx::World&)> change;  // applied to both worlds
-        bool cachedAfter;                        // the changed frame still comes from the cache
+        int cachedAfter;                         // sprites the changed frame takes from the cache
+        bool scaled;                             // ... copied scaled
     } cases[] = {
-        {"the fighter moves", [](vx::World& w) { w.find("fighter")->transform().setPosition({-2, 0.5f, 0}); }, true},
+        {"the fighter moves", [](vx::World& w) { w.find("fighter")->transform().setPosition({-2, 0.5f, 0}); }, 3, false},
         {"the camera pans 5 pixels right and 5 down",
-         [](vx::World& w) { w.find("cam")->transform().setPosition({0.5f, -0.5f, -10}); }, true},
+         [](vx::World& w) { w.find("cam")->transform().setPosition({0.5f, -0.5f, -10}); }, 4, false},
         {"a cached sprite changes colour",
-         [](vx::World& w) { w.find("hill")->getComponent<vx::SpriteRenderer>()->color = {0.3f, 0.8f, 0.3f, 1}; }, true},
-        {"the camera zooms", [](vx::World& w) { w.find("cam")->getComponent<vx::Camera>()->orthographicSize = 4; }, false},
+         [](vx::World& w) { w.find("hill")->getComponent<vx::SpriteRenderer>()->color = {0.3f, 0.8f, 0.3f, 1}; }, 1, false},
+        {"the camera zooms in by 4 %", zoomTo(4.8f), 4, true},
+        {"the camera zooms out by 12 % and pans",
+         [](vx::World& w) {
+             w.find("cam")->getComponent<vx::Camera>()->orthographicSize = 5.6f;
+             w.find("cam")->transform().setPosition({-0.37f, 0.21f, -10});
+         },
+         4, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -259,23 +285,80 @@ TEST(StageCache, CachedFramesMatchDirectlyDrawnOnes) {
         ASSERT_EQ(render.lastFrameStats().cachedSprites, 4) << "everything stands still: all four come from the cache";
         c.change(cached);
         cached.advanceFrames(1);
-        EXPECT_EQ(render.lastFrameStats().cachedSprites > 0, c.cachedAfter);
+        EXPECT_EQ(render.lastFrameStats().cachedSprites, c.cachedAfter);
+        EXPECT_EQ(render.lastFrameStats().cacheScaled, c.scaled);
         const vx::FrameImage got = render.capture();
-
-        vx::World direct;
-        load(direct);
-        c.change(direct);
-        direct.advanceFrames(1);
-        ASSERT_EQ(direct.service<vx::RenderService>().lastFrameStats().cachedSprites, 0);
-        const vx::FrameImage want = direct.service<vx::RenderService>().capture();
+        const vx::FrameImage want = directly(c.change);
         ASSERT_EQ(got.rgba.size(), want.rgba.size());
-        EXPECT_EQ(outOfRange(got, want, 2), 0);
-        EXPECT_EQ(outOfRange(want, got, 2), 0);
-        // Once everything has stood still again for a while, all of it is
-        // cached again (not before: a sprite resting for a frame would have
-        // the cache redrawn twice).
-        cached.advanceFrames(vx::RenderService::kRegrowFrames + 1);
+        if (c.scaled) {
+            EXPECT_LE(scaledOff(got, want), scaledSlack);
+            EXPECT_LE(scaledOff(want, got), scaledSlack);
+        } else {
+            EXPECT_EQ(outOfRange(got, want, 2), 0);
+            EXPECT_EQ(outOfRange(want, got, 2), 0);
+        }
+        // Once everything has stood still (and the zoom held) for a while, all
+        // of it is cached again at the frame's own scale (not before: a sprite
+        // resting for a frame would have the cache redrawn twice), drawn a
+        // few sprites a frame while the old cache is shown, never whole at
+        // once (here each sprite is more than a step's share: one a frame).
+        int wholeRedraws = 0, steps = 0;
+        for (int i = 0; i < vx::RenderService::kRegrowFrames + 4 + 1; ++i) {
+            cached.advanceFrames(1);
+            wholeRedraws += render.lastFrameStats().cacheBuilt;
+            steps += render.lastFrameStats().cacheSteps;
+        }
+        EXPECT_EQ(wholeRedraws, 0);
+        EXPECT_EQ(steps, c.cachedAfter == 4 && !c.scaled ? 0 : 4);
         EXPECT_EQ(render.lastFrameStats().cachedSprites, 4);
+        EXPECT_FALSE(render.lastFrameStats().cacheScaled);
+        // ... and it shows what a cache drawn whole at that view shows (no
+        // sprite left out).
+        const vx::FrameImage settled = render.capture();
+        vx::World whole;
+        load(whole);
+        c.change(whole);
+        whole.advanceFrames(3);
+        ASSERT_EQ(whole.service<vx::RenderService>().lastFrameStats().cachedSprites, 4);
+        const vx::FrameImage wholeFrame = whole.service<vx::RenderService>().capture();
+        EXPECT_EQ(outOfRange(settled, wholeFrame, 2), 0);
+        EXPECT_EQ(outOfRange(wholeFrame, settled, 2), 0);
+    }
+    // A zoom that goes on frame after frame is copied scaled all along and
+    // never redrawn; a pan past half the margin has the next cache drawn a
+    // few sprites a frame before the view leaves the shown one.
+    {
+        vx::World world;
+        load(world);
+        auto& render = world.service<vx::RenderService>();
+        world.advanceFrames(3);
+        int wholeRedraws = 0, steps = 0, scaled = 0;
+        for (int i = 1; i <= 20; ++i) {
+            zoomTo(5 + 0.03f * float(i))(world);
+            world.advanceFrames(1);
+            wholeRedraws += render.lastFrameStats().cacheBuilt;
+            steps += render.lastFrameStats().cacheSteps;
+            scaled += render.lastFrameStats().cacheScaled;
+        }
+        EXPECT_EQ(wholeRedraws + steps, 0);
+        EXPECT_EQ(scaled, 20);
+        EXPECT_LE(scaledOff(render.capture(), directly(zoomTo(5.6f))), scaledSlack);
+
+        vx::World panned;
+        load(panned);
+        auto& panRender = panned.service<vx::RenderService>();
+        panned.advanceFrames(3);
+        wholeRedraws = steps = 0;
+        // 2 pixels a frame: past half the 40-pixel margin after 11 frames.
+        for (int i = 1; i <= 11 + 4 + 1; ++i) {
+            panned.find("cam")->transform().setPosition({0.2f * float(i), 0, -10});
+            panned.advanceFrames(1);
+            wholeRedraws += panRender.lastFrameStats().cacheBuilt;
+            steps += panRender.lastFrameStats().cacheSteps;
+            EXPECT_EQ(panRender.lastFrameStats().cachedSprites, 4);
+        }
+        EXPECT_EQ(wholeRedraws, 0);
+        EXPECT_EQ(steps, 4);
     }
     // A fighter that rests every other frame (after the stage in draw order)
     // never has the cache redrawn: it stays the stage's three sprites.
@@ -286,7 +369,7 @@ TEST(StageCache, CachedFramesMatchDirectlyDrawnOnes) {
     for (int i = 0; i < 2 * vx::RenderService::kRegrowFrames; ++i) {
         if (i % 2 == 0) world.find("fighter")->transform().setPosition({float(i % 4) * 0.5f, 0, 0});
         world.advanceFrames(1);
-        if (i >= 3) redrawn += render.lastFrameStats().cacheBuilt;  // drawn at 1 with four, at 2 with three
+        if (i >= 3) redrawn += render.lastFrameStats().cacheBuilt + render.lastFrameStats().cacheSteps;  // drawn at 1 with four, at 2 with three
     }
     EXPECT_EQ(redrawn, 0);
     EXPECT_EQ(render.lastFrameStats().cachedSprites, 3);

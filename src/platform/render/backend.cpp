@@ -1,6 +1,7 @@
 #include "platform/render/backend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -36,7 +37,8 @@ RenderBackend::~RenderBackend() {
     if (token_) token_->alive = false;
     for (Page& p : pages_)
         if (p.texture) SDL_DestroyTexture(p.texture);
-    if (cache_) SDL_DestroyTexture(cache_);
+    for (Cache& c : caches_)
+        if (c.texture) SDL_DestroyTexture(c.texture);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
@@ -115,35 +117,55 @@ void RenderBackend::clear(Color c) {
     SDL_RenderClear(renderer_);
 }
 
-SDL_Texture* RenderBackend::cacheTexture(int width, int height) {
-    if (!renderer_ || width <= 0 || height <= 0) return nullptr;
-    if (cache_ && cacheW_ == width && cacheH_ == height) return cache_;
-    if (cache_) SDL_DestroyTexture(cache_);
-    cache_ = nullptr;
-    cacheW_ = cacheH_ = 0;
+SDL_Texture* RenderBackend::cacheTexture(int slot, int width, int height) {
+    if (!renderer_ || width <= 0 || height <= 0 || slot < 0 || slot >= kCacheSlots) return nullptr;
+    Cache& c = caches_[slot];
+    if (c.texture && c.width == width && c.height == height) return c.texture;
+    if (c.texture) SDL_DestroyTexture(c.texture);
+    c = {};
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     if (!(info.flags & SDL_RENDERER_TARGETTEXTURE)) return nullptr;
     if ((info.max_texture_width > 0 && width > info.max_texture_width) ||
         (info.max_texture_height > 0 && height > info.max_texture_height))
         return nullptr;
-    cache_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!cache_) return nullptr;
-    SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
-    cacheW_ = width;
-    cacheH_ = height;
-    return cache_;
+    c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!c.texture) return nullptr;
+    SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
+    // A scaled copy samples the nearest texel in software (linear costs
+    // several times more there) and linearly where the GPU does it for free.
+    SDL_SetTextureScaleMode(c.texture, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    c.width = width;
+    c.height = height;
+    return c.texture;
 }
 
-bool RenderBackend::drawIntoCache(bool on) {
-    if (on && !cache_) return false;
-    return SDL_SetRenderTarget(renderer_, on ? cache_ : nullptr) == 0;
+bool RenderBackend::drawIntoCache(int slot) {
+    if (slot < 0) return SDL_SetRenderTarget(renderer_, nullptr) == 0;
+    if (slot >= kCacheSlots || !caches_[slot].texture) return false;
+    return SDL_SetRenderTarget(renderer_, caches_[slot].texture) == 0;
 }
 
-void RenderBackend::copyCache(int x, int y) {
-    if (!cache_) return;
+void RenderBackend::copyCache(int slot, int x, int y) {
+    if (slot < 0 || slot >= kCacheSlots || !caches_[slot].texture) return;
     const SDL_Rect src{x, y, width_, height_};
-    SDL_RenderCopy(renderer_, cache_, &src, nullptr);
+    SDL_RenderCopy(renderer_, caches_[slot].texture, &src, nullptr);
+}
+
+void RenderBackend::copyCacheScaled(int slot, float x, float y, float w, float h) {
+    if (slot < 0 || slot >= kCacheSlots || !caches_[slot].texture || w <= 0 || h <= 0) return;
+    // SDL takes whole source pixels and whole output pixels (it truncates
+    // fractions): the whole source pixels around the part, onto the output
+    // rectangle they cover, each edge rounded to the nearest pixel (SDL
+    // clips what falls outside).
+    const float x0 = std::floor(x), y0 = std::floor(y);
+    const float x1 = std::ceil(x + w), y1 = std::ceil(y + h);
+    const float sx = float(width_) / w, sy = float(height_) / h;
+    const SDL_Rect src{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+    const int dx0 = int(std::lround((x0 - x) * sx)), dy0 = int(std::lround((y0 - y) * sy));
+    const int dx1 = int(std::lround((x1 - x) * sx)), dy1 = int(std::lround((y1 - y) * sy));
+    const SDL_Rect dst{dx0, dy0, dx1 - dx0, dy1 - dy0};
+    SDL_RenderCopy(renderer_, caches_[slot].texture, &src, &dst);
 }
 
 int RenderBackend::submit(const DrawList& list) {

@@ -37,15 +37,21 @@ public:
 
     void clear(Color c);
 
-    // A texture to draw into (the stage cache): made or remade at this size;
+    // Textures to draw into (the stage cache keeps two: the one shown and
+    // the one being drawn), by slot 0 or 1: made or remade at this size;
     // null when the renderer cannot draw into textures or the size exceeds
     // its limit. Owned by the backend.
-    SDL_Texture* cacheTexture(int width, int height);
-    // Draws into the cache texture (true) or the output (false).
-    bool drawIntoCache(bool on);
-    // Copies the part of the cache at (x, y) over the whole output, without
+    static constexpr int kCacheSlots = 2;
+    SDL_Texture* cacheTexture(int slot, int width, int height);
+    // Draws into the cache texture of `slot`, or into the output for -1.
+    bool drawIntoCache(int slot);
+    // Copies the part of a cache at (x, y) over the whole output, without
     // blending or scaling.
-    void copyCache(int x, int y);
+    void copyCache(int slot, int x, int y);
+    // Copies the part (x, y, w, h) of a cache, in its pixels (fractions
+    // kept), over the whole output, scaled (nearest texel on the software
+    // renderer, linear on the GPU ones), without blending.
+    void copyCacheScaled(int slot, float x, float y, float w, float h);
     // Sends every batch of the list; returns the number of submissions.
     int submit(const DrawList& list);
     void present();
@@ -82,8 +88,11 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::shared_ptr<Token> token_;
     std::vector<Page> pages_;
-    SDL_Texture* cache_ = nullptr;
-    int cacheW_ = 0, cacheH_ = 0;
+    struct Cache {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+    };
+    Cache caches_[kCacheSlots];
     float whiteU_ = 0, whiteV_ = 0;
     int width_ = 0, height_ = 0;
     bool software_ = false;

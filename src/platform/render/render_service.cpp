@@ -175,6 +175,26 @@ bool RenderService::SpriteState::operator==(const SpriteState& o) const {
     return renderer == o.renderer && sprite == o.sprite && color == o.color && flipX == o.flipX && flipY == o.flipY;
 }
 
+void RenderService::drawCacheSprites(int slot, const CacheView& view, const std::vector<DrawItem>& items, int from,
+                                     int to) {
+    RenderBackend* b = backend();
+    if (!b->drawIntoCache(slot)) return;
+    if (from == 0) b->clear(view.background.toColor());
+    DrawList& list = *list_;
+    list.clear();
+    list.setTargetSize(view.width + 2 * view.marginX, view.height + 2 * view.marginY);
+    list.toPixels = {};
+    list.toPixels.a = view.ppu;
+    list.toPixels.d = -view.ppu;
+    list.toPixels.tx = float(view.width) / 2 - view.camera.x * view.ppu + float(view.marginX);
+    list.toPixels.ty = float(view.height) / 2 + view.camera.y * view.ppu + float(view.marginY);
+    for (int i = from; i < to; ++i) drawSprite(list, *items[std::size_t(i)].sprite);
+    stats_.batches += b->submit(list);
+    list.clear();
+    list.setTargetSize(0, 0);
+    b->drawIntoCache(-1);
+}
+
 int RenderService::useStageCache(const std::vector<DrawItem>& items, float ppu, Vec2 camera, Color32 background) {
     RenderBackend* b = backend();
     StageCache& st = stage_;
@@ -196,49 +216,107 @@ int RenderService::useStageCache(const std::vector<DrawItem>& items, float ppu, 
         leading.push_back(s);
     }
     std::swap(leading, st.lastLeading);
-    const bool zoomSteady = ppu == st.lastPpu;
+    st.steadyZoom = ppu == st.lastPpu ? st.steadyZoom + 1 : 0;
     st.lastPpu = ppu;
 
     const int W = b->width(), H = b->height();
+    // A cache whose sprites are all as they were, drawn for this screen.
+    auto holds = [&](const CacheView& v) {
+        return v.valid && v.count <= still && v.width == W && v.height == H && v.background == background;
+    };
+    // Where the view falls in a cache: its pixels, fractions kept.
+    struct Part {
+        float x, y, w, h;
+    };
+    auto partOf = [&](const CacheView& v) {
+        const float k = v.ppu / ppu;
+        return Part{(camera.x - v.camera.x) * v.ppu + float(W) / 2 * (1 - k) + float(v.marginX),
+                    (v.camera.y - camera.y) * v.ppu + float(H) / 2 * (1 - k) + float(v.marginY), float(W) * k,
+                    float(H) * k};
+    };
+    // At the cache's own zoom the copy moves by whole pixels.
     auto shift = [&](float from, float to) { return int(std::lround((to - from) * ppu)); };
-    const bool fits = st.valid && std::abs(shift(st.camera.x, camera.x)) <= st.marginX &&
-                      std::abs(shift(st.camera.y, camera.y)) <= st.marginY;
-    // A cache that covers less than has stood still for a while is redrawn
-    // to cover it all. Not at once: a fighter or effect after the stage that
-    // rests for a frame would have the cache redrawn twice (grown, then cut
-    // back when it moves), and a redraw costs more than a frame.
-    st.longerStill = st.valid && still > st.count && zoomSteady ? st.longerStill + 1 : 0;
-    const bool grows = st.longerStill >= kRegrowFrames;
-    if (grows || !(fits && st.count <= still && st.ppu == ppu && st.width == W && st.height == H && st.background == background)) {
-        st.valid = false;
+    auto covers = [&](const CacheView& v) {
+        if (v.ppu == ppu)
+            return std::abs(shift(v.camera.x, camera.x)) <= v.marginX && std::abs(shift(v.camera.y, camera.y)) <= v.marginY;
+        const Part p = partOf(v);
+        return std::floor(p.x) >= 0 && std::floor(p.y) >= 0 && std::ceil(p.x + p.w) <= float(W + 2 * v.marginX) &&
+               std::ceil(p.y + p.h) <= float(H + 2 * v.marginY);
+    };
+    const CacheView here{true, still, ppu, camera, W, H, W / 4, H / 4, background};
+    const int other = 1 - st.shown;
+
+    // The next cache stays under way while its sprites stand still and the
+    // zoom holds.
+    if (st.next.valid && !(holds(st.next) && st.next.ppu == ppu)) st.next.valid = false;
+
+    if (!(holds(st.front) && covers(st.front))) {
+        // Nothing to show from: draw the cache whole now, from what stood still.
+        st.next.valid = st.front.valid = false;
         st.longerStill = 0;
-        // Worth drawing only what stood still and only at a steady zoom.
-        if (still < 1 || !zoomSteady) return -1;
-        const int mx = W / 4, my = H / 4;
-        if (!b->cacheTexture(W + 2 * mx, H + 2 * my) || !b->drawIntoCache(true)) return -1;
-        b->clear(background.toColor());
-        DrawList& list = *list_;
-        list.clear();
-        list.setTargetSize(W + 2 * mx, H + 2 * my);
-        list.toPixels.a = ppu;
-        list.toPixels.d = -ppu;
-        list.toPixels.tx = float(W) / 2 - camera.x * ppu + float(mx);
-        list.toPixels.ty = float(H) / 2 + camera.y * ppu + float(my);
-        for (int i = 0; i < still; ++i) drawSprite(list, *items[std::size_t(i)].sprite);
-        stats_.batches += b->submit(list);
-        list.clear();
-        list.setTargetSize(0, 0);
-        b->drawIntoCache(false);
-        st.valid = true;
-        st.count = still;
-        st.ppu = ppu;
-        st.width = W, st.height = H, st.marginX = mx, st.marginY = my;
-        st.background = background;
-        st.camera = camera;
+        if (still < 1) return -1;
+        if (!b->cacheTexture(st.shown, W + 2 * here.marginX, H + 2 * here.marginY)) return -1;
+        drawCacheSprites(st.shown, here, items, 0, here.count);
+        st.front = here;
         stats_.cacheBuilt = true;
+    } else {
+        st.longerStill = still > st.front.count ? st.longerStill + 1 : 0;
+        if (!st.next.valid && st.steadyZoom >= 1) {
+            const bool offScale = ppu != st.front.ppu && st.steadyZoom >= kSettleFrames;
+            const bool panned = ppu == st.front.ppu && (std::abs(shift(st.front.camera.x, camera.x)) > st.front.marginX / 2 ||
+                                                        std::abs(shift(st.front.camera.y, camera.y)) > st.front.marginY / 2);
+            const bool grows = st.longerStill >= kRegrowFrames;
+            if ((offScale || panned || grows) && b->cacheTexture(other, W + 2 * here.marginX, H + 2 * here.marginY)) {
+                st.next = here;
+                st.nextDrawn = 0;
+                st.longerStill = 0;
+            }
+        }
+        if (st.next.valid) {
+            // The next few sprites, about a kRebuildSteps-th of the
+            // cache's pixels (at least one sprite).
+            const float cw = float(W + 2 * here.marginX), ch = float(H + 2 * here.marginY);
+            auto pixels = [&](int i) {
+                Vec2 c[4];
+                spriteCorners(*items[std::size_t(i)].sprite, *items[std::size_t(i)].sprite->sprite, c);
+                float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+                for (const Vec2& q : c) x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+                const float k = st.next.ppu;
+                const float left = (x0 - st.next.camera.x) * k + cw / 2, right = (x1 - st.next.camera.x) * k + cw / 2;
+                const float low = (y0 - st.next.camera.y) * k + ch / 2, high = (y1 - st.next.camera.y) * k + ch / 2;
+                return std::max(0.0f, std::min(right, cw) - std::max(left, 0.0f)) *
+                       std::max(0.0f, std::min(high, ch) - std::max(low, 0.0f));
+            };
+            if (st.nextDrawn == 0) {
+                st.nextBudget = 0;
+                for (int i = 0; i < st.next.count; ++i) st.nextBudget += pixels(i);
+                st.nextBudget /= float(kRebuildSteps);
+            }
+            int to = st.nextDrawn;
+            for (float area = 0; to < st.next.count && (to == st.nextDrawn || area + pixels(to) <= st.nextBudget); ++to)
+                area += pixels(to);
+            drawCacheSprites(other, st.next, items, st.nextDrawn, to);
+            st.nextDrawn = to;
+            ++stats_.cacheSteps;
+            if (st.nextDrawn == st.next.count) {
+                st.next.valid = false;
+                if (covers(st.next)) {
+                    st.front = st.next;
+                    st.front.valid = true;
+                    st.shown = other;
+                }
+            }
+        }
     }
-    b->copyCache(st.marginX + shift(st.camera.x, camera.x), st.marginY - shift(st.camera.y, camera.y));
-    return st.count;
+    const CacheView& v = st.front;
+    if (v.ppu == ppu) {
+        b->copyCache(st.shown, v.marginX + shift(v.camera.x, camera.x), v.marginY - shift(v.camera.y, camera.y));
+    } else {
+        const Part p = partOf(v);
+        b->copyCacheScaled(st.shown, p.x, p.y, p.w, p.h);
+        stats_.cacheScaled = true;
+    }
+    return v.count;
 }
 
 void RenderService::drawFrame() {

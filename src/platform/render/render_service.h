@@ -9,14 +9,21 @@
 //
 // The stage cache: the sprites that lead the draw order and did not change
 // since the last frame (the stage behind the fighters: sky, hills, walls)
-// are drawn once into a texture a quarter of the screen larger on each side,
-// at the camera's zoom; each frame then copies the part in view over the
-// screen without blending or scaling (the camera's pan moves it by whole
-// pixels), and draws only the rest. It is redrawn when one of its sprites
-// changes or moves, when the zoom, screen size or background colour change,
-// or when the camera pans past its margin; while the zoom changes from frame
-// to frame, or nothing has stood still for a frame, everything is drawn
-// directly.
+// are drawn once into a texture a quarter of the screen larger on each side;
+// each frame then copies the part in view over the screen without blending,
+// and draws only the rest. At the zoom it was drawn at, the copy is unscaled
+// (the camera's pan moves it by whole pixels); while the camera zooms, the
+// part in view is copied scaled (nearest texel in software), so a zoom costs
+// no more than a pan. Once the zoom has held for kSettleFrames frames at a
+// scale the cache was not drawn at, or the camera has panned past half its
+// margin, or more of the leading sprites have stood still for
+// kRegrowFrames frames, the next cache is drawn into a second texture a few
+// whole sprites a frame (about a kRebuildSteps-th of its pixels each; whole,
+// so it shows what one drawn at once shows) while the first is shown, then
+// takes its place: no frame pays for a whole redraw. Only when the
+// shown cache cannot serve (one of its sprites changed or moved, the view
+// left it, the screen size or background colour changed) is it redrawn at
+// once, or, when nothing stood still for a frame, everything drawn directly.
 //
 // Outputs:
 //   window     a resizable SDL window (high-DPI aware; screen pixels are the
@@ -126,7 +133,9 @@ public:
         int batches = 0;     // geometry submissions
         int unblended = 0;   // of them, drawn without blending (opaque quads)
         int cachedSprites = 0;  // sprites shown through the stage cache
-        bool cacheBuilt = false;  // the stage cache was (re)drawn this frame
+        bool cacheBuilt = false;  // the stage cache was drawn whole this frame
+        bool cacheScaled = false; // the stage cache was copied scaled (the camera zoomed)
+        int cacheSteps = 0;       // steps of the next stage cache drawn this frame (0 or 1)
         int textRenders = 0; // text rasterisations this frame
         int steadyQuads = 0; // UI quads drawn from pictures of their own size (DrawList::quadSteady)
     };
@@ -134,6 +143,11 @@ public:
     // Frames more of the leading sprites must stand still before the stage
     // cache is redrawn to hold them too.
     static constexpr int kRegrowFrames = 30;
+    // Frames the zoom must hold before the cache is drawn again at it.
+    static constexpr int kSettleFrames = 8;
+    // Frames the next stage cache takes to draw, about (a sprite larger
+    // than a step's share takes one frame to itself).
+    static constexpr int kRebuildSteps = 12;
     // Real (wall-clock) seconds the last frame's render phase took to draw and
     // present; 0 when nothing was drawn.
     double lastRenderSeconds() const { return renderSeconds_; }
@@ -155,16 +169,27 @@ private:
         bool flipX = false, flipY = false;
         bool operator==(const SpriteState& o) const;
     };
-    struct StageCache {
-        std::vector<SpriteState> lastLeading;
-        float lastPpu = -1;
+    // What one cache texture holds: the first `count` leading sprites drawn
+    // through a camera at `camera` with `ppu` pixels per unit, on a screen
+    // of width x height with the margins around it.
+    struct CacheView {
         bool valid = false;
         int count = 0;
         float ppu = 0;
+        Vec2 camera;
         int width = 0, height = 0, marginX = 0, marginY = 0;
         Color32 background;
-        Vec2 camera;  // the camera's position when it was drawn
-        int longerStill = 0;  // frames in a row that more than `count` stood still
+    };
+    struct StageCache {
+        std::vector<SpriteState> lastLeading;
+        float lastPpu = -1;
+        int steadyZoom = 0;   // frames in a row at the same zoom
+        int longerStill = 0;  // frames in a row that more than the shown count stood still
+        int shown = 0;        // the slot copied to the screen
+        CacheView front;      // in slot `shown`
+        CacheView next;       // being drawn in the other slot (valid: under way)
+        int nextDrawn = 0;    // its sprites drawn so far
+        float nextBudget = 0; // pixels a step draws
     };
     StageCache stage_;
     struct DrawItem;
@@ -172,6 +197,9 @@ private:
     // it first if needed); returns how many it covered, -1 when the screen
     // was not touched (not cleared either).
     int useStageCache(const std::vector<DrawItem>& items, float ppu, Vec2 camera, Color32 background);
+    // Draws the sprites [from, to) of `view` (from `items`) into cache
+    // `slot`, clearing it to the view's background first when `from` is 0.
+    void drawCacheSprites(int slot, const CacheView& view, const std::vector<DrawItem>& items, int from, int to);
     std::unique_ptr<RenderBackend> backend_;
     std::unique_ptr<DrawList> list_;
     std::vector<ScreenPassEntry> passes_;
