@@ -15,7 +15,10 @@
 #include "platform/data/scenes.h"
 #include "platform/render/alpha_tween.h"
 #include "platform/render/animator.h"
+#include "platform/render/backend.h"
 #include "platform/render/camera.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/sprite.h"
 #include "platform/render/particles.h"
 #include "platform/render/render_service.h"
 #include "platform/render/sprite_renderer.h"
@@ -375,6 +378,54 @@ TEST(StageCache, CachedFramesMatchDirectlyDrawnOnes) {
     EXPECT_EQ(render.lastFrameStats().cachedSprites, 3);
 }
 
+// Upright quads of one flat colour (fills, shape:rect) reach the software
+// renderer as filled rectangles: they cover the pixels and show the colours
+// the same quads drawn from a texture do (tinted, translucent, cut at the
+// target's edge, on fractional pixels), and the rest keep their texture.
+TEST(FlatQuads, AreFilledRectanglesThatLookAsTexturedOnes) {
+    vx::World world;
+    auto& render = world.service<vx::RenderService>();
+    ASSERT_TRUE(render.openOffscreen(160, 100));
+    std::string error;
+    const std::shared_ptr<vx::Sprite> flat = vx::Sprite::load("", "shape:rect", error);
+    ASSERT_TRUE(flat) << error;
+    ASSERT_TRUE(flat->flat);
+    // The same white picture, not known to be flat: drawn from its texture.
+    const std::shared_ptr<vx::Sprite> textured =
+        vx::Sprite::fromPixels("white", flat->width, flat->height, flat->rgba, flat->pixelsPerUnit);
+    textured->flat = false;
+    auto draw = [&](const vx::Sprite& sprite, int& fills) {
+        vx::RenderBackend* b = render.backend();
+        b->clear({0.1f, 0.3f, 0.6f, 1});
+        vx::DrawList list(b);
+        list.toPixels.d = -1;
+        list.toPixels.ty = 100;
+        auto quad = [&](float x0, float y0, float x1, float y1, vx::Color32 k) {
+            const Vec2 c[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+            list.quad(sprite, c, k);
+        };
+        quad(10.4f, 10.7f, 70.2f, 60.5f, {230, 40, 40, 255});
+        quad(40.5f, 30.2f, 120.8f, 90.9f, {40, 230, 90, 140});
+        quad(-30, 70, 50.5f, 140, {250, 250, 60, 255});        // off the top left
+        quad(130.3f, -20, 190, 45.6f, {255, 255, 255, 60});    // off the bottom right
+        const Vec2 rotated[4] = {{90, 20}, {110, 30}, {100, 50}, {80, 40}};
+        list.quad(sprite, rotated, {20, 20, 20, 255});
+        fills = 0;
+        for (int i = 0; i < list.batchCount(); ++i) fills += list.batch(i).fill;
+        b->submit(list);
+        vx::FrameImage img;
+        b->readPixels(img);
+        return img;
+    };
+    int fills = 0, none = 0;
+    const vx::FrameImage filled = draw(*flat, fills);
+    const vx::FrameImage copied = draw(*textured, none);
+    EXPECT_GE(fills, 1);
+    EXPECT_EQ(none, 0);
+    EXPECT_EQ(outOfRange(filled, copied, 2, 0, 0, 0), 0);
+    EXPECT_EQ(outOfRange(copied, filled, 2, 0, 0, 0), 0);
+}
+
 // UI images and labels that keep their pixel size and colour from one frame
 // to the next are drawn from a picture made once at that size with the
 // colour multiplied in (an unscaled, untinted copy): the frame shows what the
@@ -384,12 +435,14 @@ TEST(SteadyPictures, UiImagesLookAsScaledAndTintedOnes) {
     struct Case {
         const char* what;
         std::string image;
+        bool flat;  // one colour: a filled rectangle, no picture made
     } cases[] = {
-        {"a translucent round box", R"("sprite":"shape:roundbox?w=2&h=1&r=0.25","color":[1,0.5,0.2,0.7])"},
-        {"a gradient, the right way up", R"("sprite":"shape:gradient","color":[0.2,1,0.4,1])"},
+        {"a translucent round box", R"("sprite":"shape:roundbox?w=2&h=1&r=0.25","color":[1,0.5,0.2,0.7])", false},
+        {"a gradient, the right way up", R"("sprite":"shape:gradient","color":[0.2,1,0.4,1])", false},
         {"the right half of a filled round box",
-         R"("sprite":"shape:roundbox?w=2&h=1&r=0.4","color":[1,1,0.3,1],"fillType":"Filled","fillOrigin":1,"fillAmount":0.5)"},
-        {"an opaque rectangle", R"("sprite":"shape:rect","color":[0.9,0.1,0.1,1])"},
+         R"("sprite":"shape:roundbox?w=2&h=1&r=0.4","color":[1,1,0.3,1],"fillType":"Filled","fillOrigin":1,"fillAmount":0.5)",
+         false},
+        {"an opaque rectangle", R"("sprite":"shape:rect","color":[0.9,0.1,0.1,1])", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -406,11 +459,11 @@ TEST(SteadyPictures, UiImagesLookAsScaledAndTintedOnes) {
         EXPECT_EQ(render.lastFrameStats().steadyQuads, 0) << "a first frame draws the quad itself";
         const vx::FrameImage direct = render.capture();
         world.advanceFrames(1);
-        EXPECT_EQ(render.lastFrameStats().steadyQuads, 1);
+        EXPECT_EQ(render.lastFrameStats().steadyQuads, c.flat ? 0 : 1);
         const vx::FrameImage steady = render.capture();
         world.advanceFrames(3);
-        EXPECT_EQ(render.lastFrameStats().steadyQuads, 1);
-        EXPECT_EQ(image->steadyPicture().makes, 1) << "made once, then reused";
+        EXPECT_EQ(render.lastFrameStats().steadyQuads, c.flat ? 0 : 1);
+        EXPECT_EQ(image->steadyPicture().makes, c.flat ? 0 : 1) << "made once, then reused";
         EXPECT_EQ(outOfRange(steady, direct, 3), 0);
         EXPECT_EQ(outOfRange(direct, steady, 3), 0);
     }

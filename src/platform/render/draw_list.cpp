@@ -24,21 +24,23 @@ void DrawList::setClip(int x, int y, int w, int h) {
     clip_ = w < 0 ? Clip{} : Clip{x, y, w, h};
 }
 
-DrawList::Batch& DrawList::batchFor(void* texture, bool blend) {
+DrawList::Batch& DrawList::batchFor(void* texture, bool blend, bool fill) {
+    if (fill) texture = nullptr;
     if (used_ > 0) {
         Batch& last = batches_[std::size_t(used_ - 1)];
-        if (last.texture == texture && last.clip == clip_ && last.blend == blend) return last;
+        if (last.texture == texture && last.clip == clip_ && last.blend == blend && last.fill == fill) return last;
     }
     if (used_ == int(batches_.size())) batches_.emplace_back();
     Batch& b = batches_[std::size_t(used_++)];
     b.texture = texture;
     b.clip = clip_;
     b.blend = blend;
+    b.fill = fill;
     return b;
 }
 
 void DrawList::push(void* texture, bool opaqueSource, const Vec2 c[4], Color32 color, Vec2 t0, Vec2 t1, Vec2 t2,
-                    Vec2 t3) {
+                    Vec2 t3, const Color32* flat) {
     Vec2 uv[4] = {t0, t1, t2, t3};
     Vec2 p[4];
     for (int i = 0; i < 4; ++i) p[i] = toPixels.apply(c[i]);
@@ -91,6 +93,19 @@ void DrawList::push(void* texture, bool opaqueSource, const Vec2 c[4], Color32 c
             for (int i = 0; i < 4; ++i) order[i] = i;
         }
     }
+    if (upright && flat && backend_ && backend_->software()) {
+        // The colour the texels would give, as one filled rectangle.
+        auto times = [](std::uint8_t a, std::uint8_t b) { return std::uint8_t((int(a) * int(b) + 127) / 255); };
+        const Color32 k{times(color.r, flat->r), times(color.g, flat->g), times(color.b, flat->b), times(color.a, flat->a)};
+        if (k.a == 0) return;
+        Batch& b = batchFor(nullptr, k.a != 255, true);
+        const int base = int(b.vertices.size());
+        for (int i : order) b.vertices.push_back({p[i].x, p[i].y, k, 0, 0});
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        for (int i : idx) b.indices.push_back(base + i);
+        ++quads_;
+        return;
+    }
     Batch& b = batchFor(texture, !(upright && opaqueSource && color.a == 255));
     const int base = int(b.vertices.size());
     for (int k = 0; k < 4; ++k) {
@@ -115,8 +130,9 @@ void DrawList::quadPart(const Sprite& sprite, const Vec2 corners[4], Vec2 uvMin,
     if (!tex) return;
     // Sprite uv (0..1, y up) -> texture uv (y down).
     auto map = [&](float x, float y) { return Vec2{u0 + (u1 - u0) * x, v1 + (v0 - v1) * y}; };
+    const Color32 first = sprite.flat ? Color32{sprite.rgba[0], sprite.rgba[1], sprite.rgba[2], sprite.rgba[3]} : Color32{};
     push(tex, sprite.opaque, corners, color, map(uvMin.x, uvMin.y), map(uvMax.x, uvMin.y), map(uvMax.x, uvMax.y),
-         map(uvMin.x, uvMax.y));
+         map(uvMin.x, uvMax.y), sprite.flat ? &first : nullptr);
 }
 
 void DrawList::quadSteady(const Sprite& sprite, const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax, Color32 color,
@@ -139,7 +155,8 @@ void DrawList::quadSteady(const Sprite& sprite, const Vec2 corners[4], Vec2 uvMi
         key = {sprite.id, int(w), int(h), color, uvMin, uvMax};
     const bool steadyNow = key.width > 0 && key == steady.asked;
     steady.asked = key;
-    if (!steadyNow || !backend_->software()) {
+    // A flat picture is a filled rectangle already (quadPart): no picture to make.
+    if (!steadyNow || !backend_->software() || sprite.flat) {
         quadPart(sprite, corners, uvMin, uvMax, color);
         return;
     }
@@ -176,7 +193,8 @@ void DrawList::fillQuad(const Vec2 corners[4], Color32 color) {
     SDL_Texture* tex = backend_->whiteTexel(u, v);
     if (!tex) return;
     Vec2 t{u, v};
-    push(tex, true, corners, color, t, t, t, t);
+    const Color32 white{};
+    push(tex, true, corners, color, t, t, t, t, &white);
 }
 
 void DrawList::fillRect(Vec2 min, Vec2 max, Color32 color) {

@@ -13,7 +13,10 @@
 // otherwise stretch the whole quad into a temporary surface first); an
 // upright quad of an opaque sprite or flat colour at full alpha goes in a
 // batch without blending. Rotated quads keep blending (their edge samples
-// may touch an atlas slot's transparent padding).
+// may touch an atlas slot's transparent padding). On the software renderer
+// an upright quad of one flat colour (a fill, or a sprite whose pixels are
+// all alike, such as shape:rect) becomes a filled rectangle: SDL fills it
+// without sampling, scaling or tinting a texture.
 //
 // Steady pictures (quadSteady, for UI images and labels): SDL's software
 // renderer stretches and tints a scaled quad pixel by pixel through its
@@ -106,6 +109,9 @@ public:
         void* texture = nullptr;
         Clip clip;
         bool blend = true;  // false: the pixels replace the target's
+        // Filled rectangles (no texture): each quad's four vertices give its
+        // corners (top-left first, bottom-right third) and its colour.
+        bool fill = false;
         std::vector<DrawVertex> vertices;
         std::vector<int> indices;
     };
@@ -116,11 +122,11 @@ public:
     int steadyCount() const { return steadyQuads_; }
 
 private:
-    Batch& batchFor(void* texture, bool blend);
+    Batch& batchFor(void* texture, bool blend, bool fill = false);
     // Adds a quad (corners and their uvs in list space order); `opaqueSource`:
-    // the texels it shows all have alpha 255.
+    // the texels it shows all have alpha 255; `flat`: they are all this colour.
     void push(void* texture, bool opaqueSource, const Vec2 corners[4], Color32 color, Vec2 uv0, Vec2 uv1, Vec2 uv2,
-              Vec2 uv3);
+              Vec2 uv3, const Color32* flat = nullptr);
     RenderBackend* backend_;
     std::vector<Batch> batches_;
     int used_ = 0;

@@ -184,6 +184,9 @@ std::shared_ptr<Sprite> Sprite::fromPixels(std::string path, int width, int heig
     s->rgba = std::move(rgba);
     s->opaque = !s->rgba.empty();
     for (std::size_t i = 3; i < s->rgba.size() && s->opaque; i += 4) s->opaque = s->rgba[i] == 255;
+    s->flat = s->rgba.size() >= 4;
+    for (std::size_t i = 4; i + 3 < s->rgba.size() && s->flat; i += 4)
+        s->flat = std::equal(s->rgba.begin() + std::ptrdiff_t(i), s->rgba.begin() + std::ptrdiff_t(i + 4), s->rgba.begin());
     s->pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100;
     s->id = nextSpriteId++;
     return s;

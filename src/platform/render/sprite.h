@@ -48,6 +48,9 @@ struct Sprite {
     // Every pixel has alpha 255: drawn at full colour alpha, an upright quad
     // of it replaces what lies below (no blending needed). Set by fromPixels.
     bool opaque = false;
+    // Every pixel is the same colour (shape:rect): an upright quad of it is a
+    // filled rectangle of that colour. Set by fromPixels.
+    bool flat = false;
     // The backend's texture of this sprite (opaque; freed with the sprite).
     mutable std::shared_ptr<void> backendData;
 
