@@ -237,12 +237,10 @@ bool RenderBackend::addPage() {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     if (!(info.flags & SDL_RENDERER_SOFTWARE)) SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
-#ifndef __EMSCRIPTEN__
-    // A new texture's pixels are undefined in OpenGL; WebGL gives them as zero
-    // already (and the 16 MB upload is a tenth of a second of the page's start).
-    std::vector<Uint32> clearPixels(std::size_t(p.size) * p.size, 0);
-    SDL_UpdateTexture(p.texture, nullptr, clearPixels.data(), p.size * 4);
-#endif
+    // A new texture's pixels are undefined in OpenGL: the page is not
+    // cleared (16 MB to write and upload at start-up), each sprite is
+    // uploaded with a transparent border instead (textureFor), so every
+    // texel a sample can reach is defined.
     if (pages_.empty()) {
         // A white block in the corner for untextured shapes.
         Uint32 white[8 * 8];
@@ -294,6 +292,20 @@ SDL_Texture* RenderBackend::upload(const Sprite& s, SDL_Texture* into, const SDL
     return into;
 }
 
+void RenderBackend::uploadBordered(const Sprite& s, const Page& page, int x, int y) {
+    // The sprite's slot and one transparent texel around it, within the page
+    // (the slots lie kPadding = 2 apart: each border takes one of the two).
+    const int bw = s.width + 2, bh = s.height + 2;
+    std::vector<Uint32> argb(std::size_t(bw) * std::size_t(bh), 0);
+    SDL_ConvertPixels(s.width, s.height, SDL_PIXELFORMAT_RGBA32, s.rgba.data(), s.width * 4, SDL_PIXELFORMAT_ARGB8888,
+                      argb.data() + bw + 1, bw * 4);
+    const int x0 = std::max(x - 1, 0), y0 = std::max(y - 1, 0);
+    const int x1 = std::min(x + s.width + 1, page.size), y1 = std::min(y + s.height + 1, page.size);
+    const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+    SDL_UpdateTexture(page.texture, &r, argb.data() + std::size_t(y0 - (y - 1)) * std::size_t(bw) + std::size_t(x0 - (x - 1)),
+                      bw * 4);
+}
+
 SDL_Texture* RenderBackend::textureFor(const Sprite& s, float& u0, float& v0, float& u1, float& v1) {
     if (!renderer_ || s.width <= 0 || s.height <= 0) return nullptr;
     auto* st = static_cast<SpriteTexture*>(s.backendData.get());
@@ -303,8 +315,7 @@ SDL_Texture* RenderBackend::textureFor(const Sprite& s, float& u0, float& v0, fl
         if (s.atlas && s.width <= kMaxAtlasSide && s.height <= kMaxAtlasSide) {
             int page = 0, x = 0, y = 0;
             if (!place(s.width, s.height, page, x, y)) return nullptr;
-            SDL_Rect r{x, y, s.width, s.height};
-            upload(s, pages_[std::size_t(page)].texture, &r);
+            uploadBordered(s, pages_[std::size_t(page)], x, y);
             const float size = float(pages_[std::size_t(page)].size);
             made->texture = pages_[std::size_t(page)].texture;
             // Exact texel edges: SDL's software renderer turns upright quads

@@ -82,6 +82,9 @@ private:
     bool place(int w, int h, int& page, int& x, int& y);
     bool addPage();
     SDL_Texture* upload(const Sprite& s, SDL_Texture* into, const SDL_Rect* area);
+    // Uploads an atlas sprite into its slot at (x, y) with a transparent
+    // texel around it.
+    void uploadBordered(const Sprite& s, const Page& page, int x, int y);
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
