@@ -157,7 +157,11 @@ void drawParticles(DrawList& list, const ParticleSystem& ps) {
     for (const ParticleSystem::Particle& p : ps.particles()) {
         float half = ps.sizeOf(p) / 2;
         if (half <= 0) continue;
-        float c = std::cos(p.rotation * kDeg2Rad) * half, sn = std::sin(p.rotation * kDeg2Rad) * half;
+        // A round picture shows the same turned or not: drawn upright, it
+        // is a copy rather than two rasterised triangles.
+        const bool turned = !(s && s->round);
+        float c = turned ? std::cos(p.rotation * kDeg2Rad) * half : half;
+        float sn = turned ? std::sin(p.rotation * kDeg2Rad) * half : 0;
         Vec2 ax{c, sn}, ay{-sn, c};
         const Vec2 corners[4] = {p.position - ax - ay, p.position + ax - ay, p.position + ax + ay,
                                  p.position - ax + ay};

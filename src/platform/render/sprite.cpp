@@ -133,7 +133,9 @@ std::shared_ptr<Sprite> makeShape(const std::string& name, const std::map<std::s
     const float sx = float(pw) / w;  // pixels per unit actually used
     std::vector<std::uint8_t> px(std::size_t(pw) * std::size_t(ph) * 4, 255);
     if (!rasterShape(name, pw, ph, option(o, "r", 0.25f) * sx, option(o, "t", 0.25f), px, error)) return nullptr;
-    return Sprite::fromPixels("shape:" + name, pw, ph, std::move(px), sx);
+    auto sprite = Sprite::fromPixels("shape:" + name, pw, ph, std::move(px), sx);
+    sprite->round = (name == "circle" || name == "ring") && pw == ph;
+    return sprite;
 }
 
 // Bilinear samples of the part [uvMin, uvMax] of `s` at w x h, weighted by

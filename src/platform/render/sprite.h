@@ -51,6 +51,9 @@ struct Sprite {
     // Every pixel is the same colour (shape:rect): an upright quad of it is a
     // filled rectangle of that colour. Set by fromPixels.
     bool flat = false;
+    // A disc or ring centred in a square picture (shape:circle, shape:ring
+    // of equal sides): it looks the same at every rotation.
+    bool round = false;
     // The backend's texture of this sprite (opaque; freed with the sprite).
     mutable std::shared_ptr<void> backendData;
 
