@@ -4,6 +4,8 @@
 
 #include "app/record_run.h"
 
+#include <cstdio>
+
 #include "platform/audio/audio_service.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -46,6 +48,12 @@ RunResult runWindow(const Options& o, const std::string& scene, std::uint64_t se
         const auto start = std::chrono::steady_clock::now();
         world.frame(recording.step(clock.nextFrameDelta()));  // draws and presents in its render phase
         recordFrameTime(o, world, start, r);
+        // The moment the first frame is on screen, for timing the start-up
+        // from outside (bench/window_start).
+        if (o.stats && r.frames == 0) {
+            std::printf("first frame presented\n");
+            std::fflush(stdout);
+        }
         ++r.frames;
         if (!afterFrame(world)) break;
         if (input.keyDown(vx::Key::F11)) render.toggleFullscreen();

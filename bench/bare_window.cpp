@@ -35,7 +35,10 @@ int main(int argc, char** argv) {
     SDL_SetRenderDrawColor(renderer, 20, 24, 40, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
-    std::printf("bare_window: renderer %s\n", info.name);
+    // As the game says it with --stats (bench/window_start times the line).
+    std::printf("first frame presented\n");
+    std::fflush(stdout);
+    std::fprintf(stderr, "bare_window: renderer %s\n", info.name);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
