@@ -48,6 +48,11 @@ struct Opening {
 } gOpening;
 bool gEarlyOk = false;
 std::string gEarlyError;
+// The early opening failed: the audio subsystem is still up, without a
+// device. It is left so for the sound device's users (shutting ALSA down
+// takes tens of milliseconds, and the first user comes inside a frame);
+// only a decoder on the dummy driver shuts it down to start it again.
+bool gEarlyFailed = false;
 
 // Opens the mixer (or joins an opening). With `dummyDriver` the device is
 // SDL's dummy driver, which needs no sound hardware.
@@ -56,13 +61,15 @@ bool acquireMixer(bool dummyDriver, std::string& error) {
     if (gOpening.joinable()) {
         gOpening.join();
         gOpenedEarly = gEarlyOk;
-        if (!gEarlyOk) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            if (!dummyDriver) {
-                error = gEarlyError;
-                return false;
-            }
+        gEarlyFailed = !gEarlyOk;
+    }
+    if (gEarlyFailed) {
+        if (!dummyDriver) {
+            error = gEarlyError;
+            return false;
         }
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        gEarlyFailed = false;
     }
     if (gMixerUsers > 0 || gOpenedEarly) {
         ++gMixerUsers;
