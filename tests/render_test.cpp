@@ -435,7 +435,7 @@ TEST(SteadyPictures, UiImagesLookAsScaledAndTintedOnes) {
     struct Case {
         const char* what;
         std::string image;
-        bool flat;  // one colour: a filled rectangle, no picture made
+        bool flat;  // one opaque colour: a filled rectangle, no picture made
     } cases[] = {
         {"a translucent round box", R"("sprite":"shape:roundbox?w=2&h=1&r=0.25","color":[1,0.5,0.2,0.7])", false},
         {"a gradient, the right way up", R"("sprite":"shape:gradient","color":[0.2,1,0.4,1])", false},
@@ -443,6 +443,8 @@ TEST(SteadyPictures, UiImagesLookAsScaledAndTintedOnes) {
          R"("sprite":"shape:roundbox?w=2&h=1&r=0.4","color":[1,1,0.3,1],"fillType":"Filled","fillOrigin":1,"fillAmount":0.5)",
          false},
         {"an opaque rectangle", R"("sprite":"shape:rect","color":[0.9,0.1,0.1,1])", true},
+        // A translucent flat colour keeps its picture (SDL blends it faster than a fill).
+        {"a translucent rectangle", R"("sprite":"shape:rect","color":[0.05,0.05,0.1,0.66])", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -155,8 +155,10 @@ void DrawList::quadSteady(const Sprite& sprite, const Vec2 corners[4], Vec2 uvMi
         key = {sprite.id, int(w), int(h), color, uvMin, uvMax};
     const bool steadyNow = key.width > 0 && key == steady.asked;
     steady.asked = key;
-    // A flat picture is a filled rectangle already (quadPart): no picture to make.
-    if (!steadyNow || !backend_->software() || sprite.flat) {
+    // An opaque flat picture is a filled rectangle already (quadPart): no
+    // picture to make. A translucent one is not: SDL blends a filled
+    // rectangle at about twice the cost of a picture's pixels.
+    if (!steadyNow || !backend_->software() || (sprite.flat && color.a == 255 && sprite.rgba[3] == 255)) {
         quadPart(sprite, corners, uvMin, uvMax, color);
         return;
     }

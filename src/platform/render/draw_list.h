@@ -16,7 +16,8 @@
 // may touch an atlas slot's transparent padding). On the software renderer
 // an upright quad of one flat colour (a fill, or a sprite whose pixels are
 // all alike, such as shape:rect) becomes a filled rectangle: SDL fills it
-// without sampling, scaling or tinting a texture.
+// without sampling, scaling or tinting a texture (a steady translucent one
+// in the UI is still drawn from its picture, which SDL blends faster).
 //
 // Steady pictures (quadSteady, for UI images and labels): SDL's software
 // renderer stretches and tints a scaled quad pixel by pixel through its
