@@ -84,7 +84,15 @@ void Image::draw(DrawList& list, float alpha) {
     }
     Vec2 q[4];
     screenQuad(*rt, r, q);
-    if (sprite) list.quadSteady(*sprite, q, uvMin, uvMax, col, steady_);
+    if (sprite) {
+        list.quadSteady(*sprite, q, uvMin, uvMax, col, steady_);
+        return;
+    }
+    // A flat rectangle: through the world's white square, so that a steady
+    // translucent one (a dimming backdrop) is drawn from its picture, which
+    // the software renderer blends faster than a filled rectangle.
+    if (!plain_) plain_ = loadSprite(world(), "shape:rect");
+    if (plain_) list.quadSteady(*plain_, q, uvMin, uvMax, col, steady_);
     else list.fillQuad(q, col);
 }
 

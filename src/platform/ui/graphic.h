@@ -66,6 +66,7 @@ public:
 
 private:
     SteadyPicture steady_;
+    Asset<Sprite> plain_;  // the white square a sprite-less image is drawn with
 };
 
 // The rectangle's corners in screen pixels (y up) for the local rectangle r
