@@ -445,6 +445,8 @@ TEST(SteadyPictures, UiImagesLookAsScaledAndTintedOnes) {
         {"an opaque rectangle", R"("sprite":"shape:rect","color":[0.9,0.1,0.1,1])", true},
         // A translucent flat colour keeps its picture (SDL blends it faster than a fill).
         {"a translucent rectangle", R"("sprite":"shape:rect","color":[0.05,0.05,0.1,0.66])", false},
+        {"a translucent image without a sprite (a dimming backdrop)", R"("color":[0.05,0.05,0.1,0.66])", false},
+        {"an opaque image without a sprite", R"("color":[0.2,0.6,0.3,1])", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
