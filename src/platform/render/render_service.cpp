@@ -280,11 +280,13 @@ int RenderService::useStageCache(const std::vector<DrawItem>& items, float ppu, 
             // The next few sprites, about a kRebuildSteps-th of the
             // cache's pixels (at least one sprite).
             const float cw = float(W + 2 * here.marginX), ch = float(H + 2 * here.marginY);
+            // From the corners worked out above for this frame (the leading
+            // sprites' states): the part of the cache a sprite covers.
             auto pixels = [&](int i) {
-                Vec2 c[4];
-                spriteCorners(*items[std::size_t(i)].sprite, *items[std::size_t(i)].sprite->sprite, c);
+                const Vec2* c = st.lastLeading[std::size_t(i)].corners;
                 float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-                for (const Vec2& q : c) x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+                for (int j = 1; j < 4; ++j)
+                    x0 = std::min(x0, c[j].x), x1 = std::max(x1, c[j].x), y0 = std::min(y0, c[j].y), y1 = std::max(y1, c[j].y);
                 const float k = st.next.ppu;
                 const float left = (x0 - st.next.camera.x) * k + cw / 2, right = (x1 - st.next.camera.x) * k + cw / 2;
                 const float low = (y0 - st.next.camera.y) * k + ch / 2, high = (y1 - st.next.camera.y) * k + ch / 2;
@@ -297,8 +299,11 @@ int RenderService::useStageCache(const std::vector<DrawItem>& items, float ppu, 
                 st.nextBudget /= float(kRebuildSteps);
             }
             int to = st.nextDrawn;
-            for (float area = 0; to < st.next.count && (to == st.nextDrawn || area + pixels(to) <= st.nextBudget); ++to)
-                area += pixels(to);
+            for (float area = 0; to < st.next.count; ++to) {
+                const float more = pixels(to);
+                if (to > st.nextDrawn && area + more > st.nextBudget) break;
+                area += more;
+            }
             drawCacheSprites(other, st.next, items, st.nextDrawn, to);
             st.nextDrawn = to;
             ++stats_.cacheSteps;
