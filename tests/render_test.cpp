@@ -142,11 +142,14 @@ TEST_F(Frame, DisabledOrFlippedSprites) {
 // in some channel, outside the range of the colours of `b` within `radius`
 // pixels of the same place (offset by bx, by). A texel edge moved by a pixel or a
 // sharper or softer anti-aliased edge stays in range; a gap, a moved,
-// flipped or wrongly tinted picture does not.
-int outOfRange(const vx::FrameImage& a, const vx::FrameImage& b, int slack, int bx = 0, int by = 0, int radius = 1) {
+// flipped or wrongly tinted picture does not. Pixels within `inset` of a's
+// edges are not compared (there the range reaches one way only, so a whole
+// picture moved by a pixel puts an edge row out).
+int outOfRange(const vx::FrameImage& a, const vx::FrameImage& b, int slack, int bx = 0, int by = 0, int radius = 1,
+               int inset = 0) {
     int count = 0;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x) {
+    for (int y = inset; y < a.height - inset; ++y)
+        for (int x = inset; x < a.width - inset; ++x) {
             int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
             for (int dy = -radius; dy <= radius; ++dy)
                 for (int dx = -radius; dx <= radius; ++dx) {
@@ -256,9 +259,10 @@ TEST(StageCache, CachedFramesMatchDirectlyDrawnOnes) {
     auto zoomTo = [](float size) {
         return [size](vx::World& w) { w.find("cam")->getComponent<vx::Camera>()->orthographicSize = size; };
     };
-    // Scaled frames: within two pixels, but for a few (a copy a pixel off
-    // puts a whole row of the sky's gradient out of range).
-    auto scaledOff = [](const vx::FrameImage& a, const vx::FrameImage& b) { return outOfRange(a, b, 2, 0, 0, 2); };
+    // Scaled frames: within two pixels, but for a few anti-aliased edge
+    // pixels, and but for the frame's outer rows and columns (the scaled
+    // copy takes whole pixels of the cache: the picture may move by one).
+    auto scaledOff = [](const vx::FrameImage& a, const vx::FrameImage& b) { return outOfRange(a, b, 2, 0, 0, 2, 1); };
     const int scaledSlack = 16;
     struct Case {
         const char* what;
@@ -394,6 +398,7 @@ TEST(FlatQuads, AreFilledRectanglesThatLookAsTexturedOnes) {
     const std::shared_ptr<vx::Sprite> textured =
         vx::Sprite::fromPixels("white", flat->width, flat->height, flat->rgba, flat->pixelsPerUnit);
     textured->flat = false;
+    textured->spans.clear();
     auto draw = [&](const vx::Sprite& sprite, int& fills) {
         vx::RenderBackend* b = render.backend();
         b->clear({0.1f, 0.3f, 0.6f, 1});
@@ -424,6 +429,79 @@ TEST(FlatQuads, AreFilledRectanglesThatLookAsTexturedOnes) {
     EXPECT_EQ(none, 0);
     EXPECT_EQ(outOfRange(filled, copied, 2, 0, 0, 0), 0);
     EXPECT_EQ(outOfRange(copied, filled, 2, 0, 0, 0), 0);
+}
+
+// Pictures made of few runs of one colour per row (a gradient, a shape) are
+// drawn, scaled and upright, as one filled rectangle per run and band of
+// rows: they must look as the textured quad looks (scaled up and down,
+// mirrored, cut at the target's edges, tinted and translucent), up to texel
+// edges moved by a texel and blending's rounding. The first quad on a cleared target is worked out
+// over its colour and drawn opaque, and looks the same.
+TEST(SpannedQuads, AreFilledRunsThatLookAsTexturedOnes) {
+    vx::World world;
+    auto& render = world.service<vx::RenderService>();
+    ASSERT_TRUE(render.openOffscreen(320, 200));
+    struct Case {
+        const char* what;
+        const char* sprite;
+        float x0, y0, x1, y1;
+        vx::Color32 color;
+        bool flipX, flipY;
+    } cases[] = {
+        {"a gradient stretched over the whole target and past it", "shape:gradient", -13.3f, -7.6f, 341.4f, 213.2f,
+         {255, 153, 77, 255}, false, false},
+        {"a gradient squeezed and turned upside down", "shape:gradient", 20.5f, 10.2f, 90.7f, 50.9f, {40, 200, 120, 255},
+         false, true},
+        {"a circle stretched past the bottom edge", "shape:circle", -30.2f, -160.6f, 300.3f, 150.4f, {230, 180, 140, 255},
+         false, false},
+        {"a translucent round box, mirrored", "shape:roundbox?w=2&h=1&r=0.4", 25.6f, 20.3f, 318.1f, 183.8f,
+         {200, 90, 255, 170}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        const std::shared_ptr<vx::Sprite> spanned = vx::Sprite::load("", c.sprite, error);
+        ASSERT_TRUE(spanned) << error;
+        ASSERT_FALSE(spanned->spans.empty());
+        // The same picture without its runs: drawn from its texture.
+        const std::shared_ptr<vx::Sprite> textured = vx::Sprite::fromPixels("copy", spanned->width, spanned->height,
+                                                                            spanned->rgba, spanned->pixelsPerUnit);
+        textured->spans.clear();
+        for (const bool under : {false, true}) {
+            SCOPED_TRACE(under ? "first on the cleared target" : "over another quad");
+            auto draw = [&](const vx::Sprite& sprite, int& fills) {
+                vx::RenderBackend* b = render.backend();
+                const vx::Color background{0.1f, 0.1f, 0.3f, 1};
+                b->clear(background);
+                vx::DrawList list(b);
+                list.toPixels.d = -1;
+                list.toPixels.ty = 200;
+                if (under) list.setUnder(vx::Color32::fromColor(background));
+                else list.fillRect({0, 0}, {160, 200}, {20, 120, 60, 255});
+                const Vec2 q[4] = {{c.x0, c.y0}, {c.x1, c.y0}, {c.x1, c.y1}, {c.x0, c.y1}};
+                list.quad(sprite, q, c.color, c.flipX, c.flipY);
+                fills = 0;
+                for (int i = 0; i < list.batchCount(); ++i)
+                    if (list.batch(i).fill) fills += int(list.batch(i).vertices.size() / 4);
+                b->submit(list);
+                vx::FrameImage img;
+                b->readPixels(img);
+                return img;
+            };
+            int runs = 0, none = 0;
+            const vx::FrameImage filled = draw(*spanned, runs);
+            const vx::FrameImage copied = draw(*textured, none);
+            EXPECT_GT(runs, under ? 1 : 2) << "drawn as runs";
+            EXPECT_EQ(none, under ? 0 : 1) << "the copy is drawn from its texture";
+            // SDL takes a cut quad's texels in whole source rectangles: its
+            // texel edges may lie a texel away from the runs' (which are
+            // placed exactly), and its blending rounds its own way.
+            const int texel = int(std::ceil(std::max((c.x1 - c.x0) / float(spanned->width),
+                                                     (c.y1 - c.y0) / float(spanned->height))));
+            EXPECT_EQ(outOfRange(filled, copied, 3, 0, 0, texel), 0);
+            EXPECT_EQ(outOfRange(copied, filled, 3, 0, 0, texel), 0);
+        }
+    }
 }
 
 // UI images and labels that keep their pixel size and colour from one frame
@@ -501,7 +579,9 @@ TEST_F(Frame, OpaqueQuadsSkipBlendingAndTranslucentOnesKeepIt) {
         {"a translucent flat colour", "", 0.5f, 0, false, {128, 128, 255, 255}},
         {"a rotated opaque flat colour", "", 1, 30, false, {255, 255, 255, 255}},
         {"an opaque sprite", "shape:rect", 1, 0, true, {255, 255, 255, 255}},
-        {"an opaque sprite at half alpha", "shape:rect", 0.5f, 0, false, {128, 128, 255, 255}},
+        // The first sprite on the cleared target: blended over the
+        // background's colour here and drawn opaque.
+        {"an opaque sprite at half alpha, first on the target", "shape:rect", 0.5f, 0, true, {128, 128, 255, 255}},
         {"a sprite with soft edges", "shape:circle", 1, 0, false, {255, 255, 255, 255}},
     };
     for (const Case& c : cases) {

@@ -186,10 +186,17 @@ int RenderBackend::submit(const DrawList& list) {
         if (b.fill) {
             // Filled rectangles, as the geometry of an upright quad would
             // cover them (SDL truncates the start and the size apart).
-            SDL_SetRenderDrawBlendMode(renderer_, b.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            // A rectangle of full alpha replaces the pixels: SDL fills it
+            // without blending, at memset speed.
+            bool blending = false;
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             for (std::size_t q = 0; q + 3 < b.vertices.size(); q += 4) {
                 const DrawVertex& tl = b.vertices[q];
                 const DrawVertex& br = b.vertices[q + 2];
+                if (const bool blend = b.blend && tl.color.a != 255; blend != blending) {
+                    SDL_SetRenderDrawBlendMode(renderer_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+                    blending = blend;
+                }
                 SDL_SetRenderDrawColor(renderer_, tl.color.r, tl.color.g, tl.color.b, tl.color.a);
                 const SDL_FRect r{tl.x, tl.y, br.x - tl.x, br.y - tl.y};
                 SDL_RenderFillRectF(renderer_, &r);

@@ -18,7 +18,22 @@ void DrawList::clear() {
     quads_ = 0;
     steadyQuads_ = 0;
     clip_ = {};
+    hasUnder_ = false;
 }
+
+namespace {
+
+std::uint8_t times(std::uint8_t a, std::uint8_t b) { return std::uint8_t((int(a) * int(b) + 127) / 255); }
+
+// `top` blended over the opaque `under`, as the renderer blends.
+Color32 over(Color32 under, Color32 top) {
+    auto mix = [&](std::uint8_t u, std::uint8_t t) {
+        return std::uint8_t((int(t) * top.a + int(u) * (255 - top.a) + 127) / 255);
+    };
+    return {mix(under.r, top.r), mix(under.g, top.g), mix(under.b, top.b), 255};
+}
+
+}  // namespace
 
 void DrawList::setClip(int x, int y, int w, int h) {
     clip_ = w < 0 ? Clip{} : Clip{x, y, w, h};
@@ -40,7 +55,7 @@ DrawList::Batch& DrawList::batchFor(void* texture, bool blend, bool fill) {
 }
 
 void DrawList::push(void* texture, bool opaqueSource, const Vec2 c[4], Color32 color, Vec2 t0, Vec2 t1, Vec2 t2,
-                    Vec2 t3, const Color32* flat) {
+                    Vec2 t3, const Color32* flat, const SpanSource* spans) {
     Vec2 uv[4] = {t0, t1, t2, t3};
     Vec2 p[4];
     for (int i = 0; i < 4; ++i) p[i] = toPixels.apply(c[i]);
@@ -57,6 +72,10 @@ void DrawList::push(void* texture, bool opaqueSource, const Vec2 c[4], Color32 c
         bx1 = std::min(bx1, float(clip_.x + clip_.w)), by1 = std::min(by1, float(clip_.y + clip_.h));
     }
     if (maxX <= bx0 || maxY <= by0 || minX >= bx1 || minY >= by1) return;  // nothing of it shows
+    // What lies under this quad, when it is the first on a cleared target.
+    const Color32 underColor = under_;
+    const Color32* under = hasUnder_ ? &underColor : nullptr;
+    hasUnder_ = false;
 
     int order[4] = {0, 1, 2, 3};
     // SDL's software renderer draws an upright rectangle as a fast copy, but
@@ -95,9 +114,9 @@ void DrawList::push(void* texture, bool opaqueSource, const Vec2 c[4], Color32 c
     }
     if (upright && flat && backend_ && backend_->software()) {
         // The colour the texels would give, as one filled rectangle.
-        auto times = [](std::uint8_t a, std::uint8_t b) { return std::uint8_t((int(a) * int(b) + 127) / 255); };
-        const Color32 k{times(color.r, flat->r), times(color.g, flat->g), times(color.b, flat->b), times(color.a, flat->a)};
+        Color32 k{times(color.r, flat->r), times(color.g, flat->g), times(color.b, flat->b), times(color.a, flat->a)};
         if (k.a == 0) return;
+        if (under) k = over(*under, k);
         Batch& b = batchFor(nullptr, k.a != 255, true);
         const int base = int(b.vertices.size());
         for (int i : order) b.vertices.push_back({p[i].x, p[i].y, k, 0, 0});
@@ -105,6 +124,14 @@ void DrawList::push(void* texture, bool opaqueSource, const Vec2 c[4], Color32 c
         for (int i : idx) b.indices.push_back(base + i);
         ++quads_;
         return;
+    }
+    if (upright && spans && backend_ && backend_->software()) {
+        const Vec2 at[4] = {p[order[0]], p[order[1]], p[order[2]], p[order[3]]};
+        const Vec2 uvAt[4] = {uv[order[0]], uv[order[1]], uv[order[2]], uv[order[3]]};
+        if (pushSpans(*spans, at, uvAt, color, under)) {
+            ++quads_;
+            return;
+        }
     }
     Batch& b = batchFor(texture, !(upright && opaqueSource && color.a == 255));
     const int base = int(b.vertices.size());
@@ -115,6 +142,66 @@ void DrawList::push(void* texture, bool opaqueSource, const Vec2 c[4], Color32 c
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     for (int i : idx) b.indices.push_back(base + i);
     ++quads_;
+}
+
+bool DrawList::pushSpans(const SpanSource& source, const Vec2 p[4], const Vec2 uv[4], Color32 color,
+                         const Color32* under) {
+    const Sprite& s = *source.sprite;
+    if (s.spans.empty() || uv[0].y != uv[1].y || uv[0].x != uv[3].x || source.u1 == source.u0 || source.v1 == source.v0)
+        return false;
+    // The pixels SDL gives the quad: it truncates the start and the size apart.
+    const int x0 = int(p[0].x), y0 = int(p[0].y);
+    const int w = int(p[1].x - p[0].x), h = int(p[3].y - p[0].y);
+    if (w <= 0 || h <= 0) return true;
+    // Texel column and row at the centre of target column i and row j.
+    const float texPerU = float(s.width) / (source.u1 - source.u0), texPerV = float(s.height) / (source.v1 - source.v0);
+    const float ax = (uv[0].x - source.u0) * texPerU, bx = (uv[1].x - uv[0].x) * texPerU / float(w);
+    const float ay = (uv[0].y - source.v0) * texPerV, by = (uv[3].y - uv[0].y) * texPerV / float(h);
+    auto rowAt = [&](int j) { return std::clamp(int(std::floor(ay + by * (float(j) + 0.5f))), 0, s.height - 1); };
+    // Worth it only for few rectangles per pixel drawn (a filled rectangle
+    // costs about as much as 64 copied pixels to set up).
+    const int top = rowAt(0), bottom = rowAt(h - 1);
+    const int rows = std::min(h, std::abs(bottom - top) + 1);
+    std::size_t rects = 0;
+    for (int r = std::min(top, bottom); r <= std::max(top, bottom); ++r)
+        rects += s.spanRows[std::size_t(r) + 1] - s.spanRows[std::size_t(r)];
+    rects = rects * std::size_t(rows) / std::size_t(std::abs(bottom - top) + 1);
+    if (rects * 64 > std::size_t(w) * std::size_t(h)) return false;
+    // The first target column at or past texel edge e (columns whose centre
+    // samples at or right of e when the picture runs right, left of it when
+    // it is mirrored).
+    auto columnFrom = [&](float e) {
+        const float i = std::clamp((e - ax) / bx - 0.5f, -1.0f, float(w) + 1);
+        return std::clamp(bx > 0 ? int(std::ceil(i)) : int(std::floor(i)) + 1, 0, w);
+    };
+    Batch& b = batchFor(nullptr, true, true);
+    for (int j = 0; j < h;) {
+        const int row = rowAt(j);
+        int end = j + 1;
+        while (end < h && rowAt(end) == row) ++end;
+        const float ya = float(y0 + j), yb = float(y0 + end);
+        for (std::uint32_t k = s.spanRows[std::size_t(row)]; k < s.spanRows[std::size_t(row) + 1]; ++k) {
+            const Sprite::Span& span = s.spans[k];
+            // A run at the picture's edge reaches past it: SDL clamps samples there.
+            const float lo = span.x0 == 0 ? -1e9f : float(span.x0), hi = span.x1 == s.width ? 1e9f : float(span.x1);
+            int from = columnFrom(bx > 0 ? lo : hi), to = columnFrom(bx > 0 ? hi : lo);
+            if (from >= to) continue;
+            Color32 c{times(color.r, span.color.r), times(color.g, span.color.g), times(color.b, span.color.b),
+                      times(color.a, span.color.a)};
+            if (c.a == 0) continue;
+            if (under) c = over(*under, c);
+            const float xa = float(x0 + from), xb = float(x0 + to);
+            const int base = int(b.vertices.size());
+            b.vertices.push_back({xa, ya, c, 0, 0});
+            b.vertices.push_back({xb, ya, c, 0, 0});
+            b.vertices.push_back({xb, yb, c, 0, 0});
+            b.vertices.push_back({xa, yb, c, 0, 0});
+            const int idx[6] = {0, 1, 2, 0, 2, 3};
+            for (int i : idx) b.indices.push_back(base + i);
+        }
+        j = end;
+    }
+    return true;
 }
 
 void DrawList::quad(const Sprite& sprite, const Vec2 corners[4], Color32 color, bool flipX, bool flipY) {
@@ -131,8 +218,9 @@ void DrawList::quadPart(const Sprite& sprite, const Vec2 corners[4], Vec2 uvMin,
     // Sprite uv (0..1, y up) -> texture uv (y down).
     auto map = [&](float x, float y) { return Vec2{u0 + (u1 - u0) * x, v1 + (v0 - v1) * y}; };
     const Color32 first = sprite.flat ? Color32{sprite.rgba[0], sprite.rgba[1], sprite.rgba[2], sprite.rgba[3]} : Color32{};
+    const SpanSource spans{&sprite, u0, v0, u1, v1};
     push(tex, sprite.opaque, corners, color, map(uvMin.x, uvMin.y), map(uvMax.x, uvMin.y), map(uvMax.x, uvMax.y),
-         map(uvMin.x, uvMax.y), sprite.flat ? &first : nullptr);
+         map(uvMin.x, uvMax.y), sprite.flat ? &first : nullptr, sprite.spans.empty() ? nullptr : &spans);
 }
 
 void DrawList::quadSteady(const Sprite& sprite, const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax, Color32 color,
@@ -209,6 +297,7 @@ void DrawList::fillPolygon(const Vec2* points, int count, Color32 color) {
     float u, v;
     SDL_Texture* tex = backend_->whiteTexel(u, v);
     if (!tex) return;
+    hasUnder_ = false;
     Batch& b = batchFor(tex, true);
     const int base = int(b.vertices.size());
     for (int i = 0; i < count; ++i) {

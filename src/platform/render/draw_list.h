@@ -19,6 +19,14 @@
 // without sampling, scaling or tinting a texture (a steady translucent one
 // in the UI is still drawn from its picture, which SDL blends faster).
 //
+// A scaled upright quad of a picture made of few runs of one colour per row
+// (Sprite::spans: gradients, the stage's shapes) is, on the software
+// renderer, one filled rectangle per run and band of rows that shows the same
+// picture row: opaque runs are plain fills, and nothing is sampled, stretched
+// or tinted. When the target holds one colour and nothing is drawn on it yet
+// (setUnder: a cleared target), the first quad's translucent runs and fills
+// are worked out over that colour and drawn opaque.
+//
 // Steady pictures (quadSteady, for UI images and labels): SDL's software
 // renderer stretches and tints a scaled quad pixel by pixel through its
 // slowest blitters. An upright quad that keeps its pixel size and colour
@@ -97,6 +105,11 @@ public:
     // The target's size in pixels, for cutting quads; 0: the backend's output.
     void setTargetSize(int width, int height) { targetW_ = width, targetH_ = height; }
 
+    // The target is all `color` (opaque) and nothing is drawn on it yet: the
+    // next quad's flat colours and runs are blended over it here and drawn
+    // opaque. Any drawing ends it, and so does clear.
+    void setUnder(Color32 color) { under_ = color, hasUnder_ = color.a == 255; }
+
     void clear();
     bool empty() const { return used_ == 0; }
     RenderBackend* backend() const { return backend_; }
@@ -111,7 +124,8 @@ public:
         Clip clip;
         bool blend = true;  // false: the pixels replace the target's
         // Filled rectangles (no texture): each quad's four vertices give its
-        // corners (top-left first, bottom-right third) and its colour.
+        // corners (top-left first, bottom-right third) and its colour; one
+        // of full alpha replaces the target's pixels even in a blending batch.
         bool fill = false;
         std::vector<DrawVertex> vertices;
         std::vector<int> indices;
@@ -124,10 +138,21 @@ public:
 
 private:
     Batch& batchFor(void* texture, bool blend, bool fill = false);
+    // Where a sprite lies in its texture, for drawing its runs.
+    struct SpanSource {
+        const Sprite* sprite;
+        float u0, v0, u1, v1;  // its top-left and bottom-right texture coordinates
+    };
     // Adds a quad (corners and their uvs in list space order); `opaqueSource`:
-    // the texels it shows all have alpha 255; `flat`: they are all this colour.
+    // the texels it shows all have alpha 255; `flat`: they are all this colour;
+    // `spans`: the picture's runs may be drawn instead.
     void push(void* texture, bool opaqueSource, const Vec2 corners[4], Color32 color, Vec2 uv0, Vec2 uv1, Vec2 uv2,
-              Vec2 uv3, const Color32* flat = nullptr);
+              Vec2 uv3, const Color32* flat = nullptr, const SpanSource* spans = nullptr);
+    // The runs of an upright quad (target pixels and uvs top-left, top-right,
+    // bottom-right, bottom-left) as filled rectangles; false when they would
+    // cost more than the quad (many runs for few pixels) or the picture is
+    // turned on its side.
+    bool pushSpans(const SpanSource& source, const Vec2 p[4], const Vec2 uv[4], Color32 color, const Color32* under);
     RenderBackend* backend_;
     std::vector<Batch> batches_;
     int used_ = 0;
@@ -135,6 +160,8 @@ private:
     int steadyQuads_ = 0;
     int targetW_ = 0, targetH_ = 0;
     Clip clip_;
+    Color32 under_;
+    bool hasUnder_ = false;
 };
 
 }  // namespace vx

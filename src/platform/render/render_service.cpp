@@ -192,6 +192,7 @@ void RenderService::drawCacheSprites(int slot, const CacheView& view, const std:
     list.toPixels.d = -view.ppu;
     list.toPixels.tx = float(view.width) / 2 - view.camera.x * view.ppu + float(view.marginX);
     list.toPixels.ty = float(view.height) / 2 + view.camera.y * view.ppu + float(view.marginY);
+    if (from == 0) list.setUnder(view.background);
     for (int i = from; i < to; ++i) drawSprite(list, *items[std::size_t(i)].sprite);
     stats_.batches += b->submit(list);
     list.clear();
@@ -371,6 +372,7 @@ void RenderService::drawFrame() {
         if (cached < 0) b->clear(background);
         list.clear();
         list.toPixels = worldToPixels;
+        if (cached < 0) list.setUnder(Color32::fromColor(background));
         for (std::size_t i = std::size_t(std::max(cached, 0)); i < items.size(); ++i) {
             const DrawItem& it = items[i];
             if (it.sprite) {

@@ -175,6 +175,41 @@ std::vector<std::uint8_t> sampled(const Sprite& s, int w, int h, Vec2 uvMin, Vec
     return out;
 }
 
+// The rows' runs of one colour (Sprite::spans), kept only when there are at
+// most one for every kTexelsPerSpan texels: beyond that, drawing the runs as
+// filled rectangles costs more than copying the picture.
+constexpr std::size_t kTexelsPerSpan = 8;
+
+void findSpans(Sprite& s) {
+    s.spans.clear();
+    s.spanRows.clear();
+    if (s.width <= 0 || s.height <= 0 || s.width > 65535 || s.rgba.size() != std::size_t(s.width) * std::size_t(s.height) * 4)
+        return;
+    const std::size_t most = std::size_t(s.width) * std::size_t(s.height) / kTexelsPerSpan;
+    s.spanRows.reserve(std::size_t(s.height) + 1);
+    for (int y = 0; y < s.height; ++y) {
+        s.spanRows.push_back(std::uint32_t(s.spans.size()));
+        const std::uint8_t* row = &s.rgba[std::size_t(y) * std::size_t(s.width) * 4];
+        for (int x = 0; x < s.width;) {
+            const std::uint8_t* p = row + std::size_t(x) * 4;
+            int end = x + 1;
+            while (end < s.width && std::memcmp(row + std::size_t(end) * 4, p, 4) == 0) ++end;
+            if (p[3] != 0) {
+                if (s.spans.size() == most) {
+                    s.spans.clear();
+                    s.spans.shrink_to_fit();
+                    s.spanRows.clear();
+                    s.spanRows.shrink_to_fit();
+                    return;
+                }
+                s.spans.push_back({std::uint16_t(x), std::uint16_t(end), Color32{p[0], p[1], p[2], p[3]}});
+            }
+            x = end;
+        }
+    }
+    s.spanRows.push_back(std::uint32_t(s.spans.size()));
+}
+
 }  // namespace
 
 std::shared_ptr<Sprite> Sprite::fromPixels(std::string path, int width, int height, std::vector<std::uint8_t> rgba,
@@ -189,6 +224,7 @@ std::shared_ptr<Sprite> Sprite::fromPixels(std::string path, int width, int heig
     s->flat = s->rgba.size() >= 4;
     for (std::size_t i = 4; i + 3 < s->rgba.size() && s->flat; i += 4)
         s->flat = std::equal(s->rgba.begin() + std::ptrdiff_t(i), s->rgba.begin() + std::ptrdiff_t(i + 4), s->rgba.begin());
+    findSpans(*s);
     s->pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100;
     s->id = nextSpriteId++;
     return s;

@@ -54,6 +54,17 @@ struct Sprite {
     // A disc or ring centred in a square picture (shape:circle, shape:ring
     // of equal sides): it looks the same at every rotation.
     bool round = false;
+    // Runs of one colour along each row, for pictures made of few of them
+    // (gradients, shapes: a row is a few edge texels and one long run): row r
+    // (top first) is spans[spanRows[r] .. spanRows[r + 1]), left to right,
+    // transparent texels left out. Empty when the picture has too many runs
+    // for it to pay (photos, text). Set by fromPixels.
+    struct Span {
+        std::uint16_t x0, x1;  // texels [x0, x1)
+        Color32 color;
+    };
+    std::vector<Span> spans;
+    std::vector<std::uint32_t> spanRows;
     // The backend's texture of this sprite (opaque; freed with the sprite).
     mutable std::shared_ptr<void> backendData;
 
