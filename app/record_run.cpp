@@ -121,7 +121,7 @@ void RunRecording::finish(RunResult& r) {
     if (finished_ || !recorder_) return;
     finished_ = true;
     r.stateHash = recorder_->finish();
-    r.errors = vx::log::threadErrorCount() - errorsBefore_;
+    r.errors = vx::log::threadErrorCount() - errorsBefore_ + otherErrors_;
     if (!options_.record.empty()) {
         out_->flush();
         if (!*out_) vx::log::error("could not write the record " + options_.record);

@@ -65,6 +65,8 @@ public:
     // should not start.
     bool ok() const { return ok_; }
     float step(float dt) { return recorder_ ? recorder_->step(dt) : dt; }
+    // Error lines of the run logged on another thread (they count as its own).
+    void addErrors(int count) { otherErrors_ += count; }
     // After the run: the end line, the kept file, and the result fields.
     void finish(RunResult& r);
 
@@ -74,6 +76,7 @@ private:
     std::string scene_;
     std::uint64_t seed_;
     int errorsBefore_ = 0;
+    int otherErrors_ = 0;
     bool ok_ = true;
     bool finished_ = false;
     std::unique_ptr<std::ostream> out_;

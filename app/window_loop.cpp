@@ -5,6 +5,7 @@
 #include "app/record_run.h"
 
 #include <cstdio>
+#include <thread>
 
 #include "platform/audio/audio_service.h"
 #include "platform/core/log.h"
@@ -12,6 +13,7 @@
 #include "platform/input/input.h"
 #include "platform/input/sdl_input.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/backend.h"
 #include "platform/render/render_service.h"
 
 namespace app {
@@ -28,18 +30,39 @@ RunResult runWindow(const Options& o, const std::string& scene, std::uint64_t se
         ws.width = o.width;
         ws.height = o.height;
     }
-    if (!render.openWindow(ws)) return r;
-    auto& input = world.service<vx::Input>();
-    vx::SdlInput events(input, render);
+    // Until the window is up the scene lays out for the size asked for.
+    render.setVirtualScreenSize(ws.width, ws.height);
     attachDebugOverlay(world);
     installAds(o, world);
     render.debugOverlayEnabled = o.debugPhysics;
     if (setup) setup(world);
     RunRecording recording(o, world, scene, seed);
-    if (!recording.ok() || !loadFirstScene(world, scene, r.scene)) {
+    if (!recording.ok()) {
         recording.finish(r);
         return r;
     }
+    // Opening the window (SDL's video, the GPU driver: most of the start)
+    // and loading the first scene share nothing, so they run side by side:
+    // the window on this thread (SDL's video belongs to the main thread), the
+    // scene on a thread of its own, which alone touches the world until it
+    // is joined.
+    bool loaded = false;
+    int loadErrors = 0;
+    std::thread loader([&] {
+        const int before = vx::log::threadErrorCount();
+        loaded = loadFirstScene(world, scene, r.scene);
+        loadErrors = vx::log::threadErrorCount() - before;
+    });
+    std::unique_ptr<vx::RenderBackend> window = vx::RenderService::makeWindow(ws);
+    loader.join();
+    recording.addErrors(loadErrors);
+    if (!window || !loaded) {
+        recording.finish(r);
+        return r;
+    }
+    render.useWindow(std::move(window));
+    auto& input = world.service<vx::Input>();
+    vx::SdlInput events(input, render);
     vx::RealClock clock;
     MatchRun match(o, world);
     bool done = limitReached(o, world, r.frames, false);

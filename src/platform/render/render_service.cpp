@@ -51,15 +51,26 @@ bool RenderService::openOffscreen(int width, int height) {
 
 bool RenderService::openWindow(const WindowSettings& settings) {
     closeOutput();
+    std::unique_ptr<RenderBackend> window = makeWindow(settings);
+    if (!window) return false;
+    useWindow(std::move(window));
+    return true;
+}
+
+std::unique_ptr<RenderBackend> RenderService::makeWindow(const WindowSettings& settings) {
     auto b = std::make_unique<RenderBackend>();
     std::string error;
     if (!b->openWindow(settings, error)) {
         log::error("cannot open a window: " + error);
-        return false;
+        return nullptr;
     }
-    backend_ = std::move(b);
-    windowed_ = true;
-    return true;
+    return b;
+}
+
+void RenderService::useWindow(std::unique_ptr<RenderBackend> window) {
+    closeOutput();
+    backend_ = std::move(window);
+    windowed_ = backend_ != nullptr;
 }
 
 void RenderService::closeOutput() {

@@ -76,6 +76,12 @@ public:
     // --- Output --------------------------------------------------------------
     bool openOffscreen(int width = kDefaultWidth, int height = kDefaultHeight);
     bool openWindow(const WindowSettings& settings = {});
+    // openWindow in two halves. makeWindow opens SDL's video, the window and
+    // its renderer and touches no world (null and an error line when it
+    // fails), so the window can be made while a world loads its first scene
+    // on another thread; useWindow then draws this service's frames into it.
+    static std::unique_ptr<RenderBackend> makeWindow(const WindowSettings& settings);
+    void useWindow(std::unique_ptr<RenderBackend> window);
     void closeOutput();
     bool hasOutput() const;
     bool hasWindow() const;
