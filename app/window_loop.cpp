@@ -45,12 +45,14 @@ RunResult runWindow(const Options& o, const std::string& scene, std::uint64_t se
     // and loading the first scene share nothing, so they run side by side:
     // the window on this thread (SDL's video belongs to the main thread), the
     // scene on a thread of its own, which alone touches the world until it
-    // is joined.
+    // is joined (the render service's output stays closed until then).
     bool loaded = false;
     int loadErrors = 0;
     std::thread loader([&] {
         const int before = vx::log::threadErrorCount();
         loaded = loadFirstScene(world, scene, r.scene);
+        // The window takes longer: the first frame's texts are made here too.
+        if (loaded) render.prepareScreen();
         loadErrors = vx::log::threadErrorCount() - before;
     });
     std::unique_ptr<vx::RenderBackend> window = vx::RenderService::makeWindow(ws);

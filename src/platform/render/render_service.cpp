@@ -125,6 +125,16 @@ int RenderService::addScreenPass(int order, ScreenPass pass) {
     std::stable_sort(passes_.begin(), passes_.end(), [](auto& a, auto& b) { return a.order < b.order; });
     return id;
 }
+void RenderService::prepareScreen() {
+    DrawList list;  // no backend: nothing reaches a target
+    list.toPixels.d = -1;
+    list.toPixels.ty = float(screenHeight());
+    for (const ScreenPassEntry& p : passes_) {
+        list.clear();
+        p.pass(list);
+    }
+}
+
 void RenderService::removeScreenPass(int id) {
     std::erase_if(passes_, [id](const ScreenPassEntry& p) { return p.id == id; });
 }

@@ -121,6 +121,11 @@ public:
     using ScreenPass = std::function<void(DrawList& screenSpace)>;
     int addScreenPass(int order, ScreenPass pass);
     void removeScreenPass(int id);
+    // Runs the screen passes into a list that draws nothing: the UI lays
+    // itself out for the screen size and rasterises its texts on the calling
+    // thread, so the first frame drawn finds them made (the window loop does
+    // it on the thread that loads the first scene while the window opens).
+    void prepareScreen();
 
     // Drawing after everything else, in world units through the main camera
     // (the physics debug overlay hooks in here). Drawn while
