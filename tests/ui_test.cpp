@@ -144,6 +144,50 @@ TEST_F(Ui, TextIsRasterisedAgainOnlyWhenItsLookChanges) {
     EXPECT_LT(size.y, 35);
 }
 
+// The window loop rasterises the first frame's texts on the thread that
+// loads the scene, before the window is open (prepareScreen, no output):
+// the first frame drawn then makes none of them again, at the size it lays
+// them out for.
+TEST_F(Ui, TextsPreparedBeforeTheOutputOpensAreNotMadeAgain) {
+    w.service<vx::RenderService>().setVirtualScreenSize(320, 180);
+    load(R"({"name":"label","components":[{"type":"RectTransform","sizeDelta":[400,80]},
+              {"type":"Text","text":"GO!","fontSize":40}]})");
+    auto* t = get<vx::Text>("Canvas/label");
+    auto& render = w.service<vx::RenderService>();
+    render.prepareScreen();
+    EXPECT_EQ(t->renderCount(), 1) << "rasterised without an output";
+    const Vec2 prepared = t->preferredSize();
+    ASSERT_TRUE(render.openOffscreen(320, 180));
+    w.advanceFrames(1);
+    EXPECT_EQ(render.lastFrameStats().texts, 1) << "the label is drawn";
+    EXPECT_EQ(render.lastFrameStats().textRenders, 0);
+    EXPECT_EQ(t->renderCount(), 1);
+    EXPECT_EQ(t->preferredSize(), prepared);
+}
+
+// Labels of one look (text, font, size, colours) share one picture: the
+// second is not rasterised, and the same look at another size is.
+TEST_F(Ui, LabelsOfOneLookShareOnePicture) {
+    ASSERT_TRUE(w.service<vx::RenderService>().openOffscreen(320, 180));
+    load(R"({"name":"a","components":[{"type":"RectTransform","anchoredPosition":[-100,0],"sizeDelta":[200,80]},
+              {"type":"Text","text":"HEAD PUNCH","fontSize":20,"outline":true}]},
+            {"name":"b","components":[{"type":"RectTransform","anchoredPosition":[100,0],"sizeDelta":[200,80]},
+              {"type":"Text","text":"HEAD PUNCH","fontSize":20,"outline":true}]},
+            {"name":"c","components":[{"type":"RectTransform","anchoredPosition":[0,-60],"sizeDelta":[200,80]},
+              {"type":"Text","text":"HEAD PUNCH","fontSize":24,"outline":true}]})");
+    w.advanceFrames(1);
+    auto& render = w.service<vx::RenderService>();
+    EXPECT_EQ(render.lastFrameStats().texts, 3);
+    EXPECT_EQ(get<vx::Text>("Canvas/a")->renderCount() + get<vx::Text>("Canvas/b")->renderCount(), 1);
+    EXPECT_EQ(get<vx::Text>("Canvas/c")->renderCount(), 1);
+    EXPECT_EQ(get<vx::Text>("Canvas/a")->preferredSize(), get<vx::Text>("Canvas/b")->preferredSize());
+    // A label that takes on a look shown before takes its picture too.
+    get<vx::Text>("Canvas/c")->fontSize = 20;
+    w.advanceFrames(1);
+    EXPECT_EQ(get<vx::Text>("Canvas/c")->renderCount(), 1);
+    EXPECT_EQ(get<vx::Text>("Canvas/c")->preferredSize(), get<vx::Text>("Canvas/a")->preferredSize());
+}
+
 TEST_F(Ui, TextLineBreaksCountOnceWhetherLfOrCrLf) {
     // A two-line title ("Classic\r\nCompleted!") is as tall as the same
     // text broken by a line feed alone, and taller than one line.

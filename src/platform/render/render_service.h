@@ -151,6 +151,9 @@ public:
         int steadyQuads = 0; // UI quads drawn from pictures of their own size (DrawList::quadSteady)
     };
     const Stats& lastFrameStats() const { return stats_; }
+    // Labels count themselves in the frame's stats as they draw: one drawn
+    // (texts), and whether it was rasterised for it (textRenders).
+    void countText(bool rasterised) { ++stats_.texts, stats_.textRenders += rasterised; }
     // Frames more of the leading sprites must stand still before the stage
     // cache is redrawn to hold them too.
     static constexpr int kRegrowFrames = 30;

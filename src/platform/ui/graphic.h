@@ -98,7 +98,8 @@ public:
     void draw(DrawList& list, float alpha) override;
     // Size of the rendered label in layout units (rasterises if needed).
     Vec2 preferredSize();
-    // How many times this label was rasterised.
+    // How many times this label was rasterised (a look another label of the
+    // world has shown lately is taken from it, not rasterised again).
     int renderCount() const { return renderCount_; }
 
     // Makes the raster for this many screen pixels per layout unit (a no-op

@@ -4,15 +4,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <list>
 #include <map>
 #include <mutex>
 #include <tuple>
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/service.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/render_service.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 
@@ -108,6 +111,48 @@ int widestLine(TTF_Font* font, const std::string& text) {
     return widest;
 }
 
+// Labels of one look share its picture: hit labels repeat a few words all
+// fight long, and each would otherwise be rasterised afresh as it appears.
+// Per world (its pictures' textures belong to its renderer); the looks used
+// last are kept, kKept of them.
+class TextPictures : public Service {
+public:
+    using Service::Service;
+    using Key = std::tuple<std::string, std::string, int, int, int, int, std::uint32_t, std::uint32_t>;
+    struct Picture {
+        std::shared_ptr<Sprite> sprite;
+        int width = 0, height = 0;
+    };
+    static constexpr std::size_t kKept = 64;
+
+    const Picture* find(const Key& key) {
+        auto it = index_.find(key);
+        if (it == index_.end()) return nullptr;
+        used_.splice(used_.begin(), used_, it->second);  // the latest first
+        return &it->second->second;
+    }
+    void keep(const Key& key, Picture picture) {
+        if (auto it = index_.find(key); it != index_.end()) {
+            used_.erase(it->second);
+            index_.erase(it);
+        }
+        used_.emplace_front(key, std::move(picture));
+        index_[key] = used_.begin();
+        if (used_.size() > kKept) {
+            index_.erase(used_.back().first);
+            used_.pop_back();
+        }
+    }
+
+private:
+    std::list<std::pair<Key, Picture>> used_;
+    std::map<Key, std::list<std::pair<Key, Picture>>::iterator> index_;
+};
+
+std::uint32_t packed(Color32 c) {
+    return std::uint32_t(c.r) << 24 | std::uint32_t(c.g) << 16 | std::uint32_t(c.b) << 8 | c.a;
+}
+
 }  // namespace
 
 struct Text::Raster {
@@ -156,8 +201,17 @@ void Text::prepare(float ppu) {
     r.ppu = ppu;
     r.sprite.reset();
     r.width = r.height = 0;
-    ++renderCount_;
     if (text.empty()) return;
+    // Another label of this look made its picture already.
+    auto& pictures = world().service<TextPictures>();
+    const TextPictures::Key key{text, font, pixelSize, outlinePx, wrapPx, align, packed(fill), outline ? packed(edge) : 0};
+    if (const TextPictures::Picture* p = pictures.find(key)) {
+        r.sprite = p->sprite;
+        r.width = p->width;
+        r.height = p->height;
+        return;
+    }
+    ++renderCount_;
 
     std::lock_guard lock(gFontMutex);
     TTF_Font* f = openFont(font, pixelSize, 0);
@@ -237,6 +291,7 @@ void Text::prepare(float ppu) {
     r.sprite->atlas = false;
     r.width = w;
     r.height = h;
+    pictures.keep(key, {r.sprite, w, h});
 }
 
 Vec2 Text::preferredSize() {
@@ -250,10 +305,12 @@ void Text::draw(DrawList& list, float alpha) {
     if (!rt) return;
     Canvas* c = gameObject().getComponentInParent<Canvas>();
     const float ppu = c ? c->scaleFactor() : 1;
+    const int renders = renderCount_;
     prepare(ppu);
     if (!raster_ || !raster_->sprite) return;
     Color32 tint = Color32::fromColor({stateTint.r, stateTint.g, stateTint.b, color.a * stateTint.a * alpha});
     if (tint.a == 0) return;
+    if (list.backend()) world().service<RenderService>().countText(renderCount_ != renders);
     const Rect box = rt->rect();
     const float w = raster_->width / ppu, h = raster_->height / ppu;
     const int col = int(alignment) % 3, row = int(alignment) / 3;
