@@ -194,6 +194,48 @@ TEST_F(AudioClipTest, BadSynthRecipesAreReportedWithTheirPath) {
     EXPECT_TRUE(errors_.empty());
 }
 
+// prepare() builds clips on a thread of its own and returns at once; make()
+// then waits for a clip under way instead of building it again, and gets
+// the clip prepare() built (each is read or built once: two misses and two
+// writes on the disk, no read back). Names the recipes lack are passed over.
+TEST_F(AudioClipTest, PreparedClipsAreBuiltOnceOffTheCallersThread) {
+    struct Off {
+        ~Off() { vx::synth::setDiskCache({}); }
+    } off;
+    const std::string recipes = R"({"clips": {
+        "long": {"notes": [{"wave": "saw", "freq": 110, "hold": 3, "release": 0.5, "gain": 0.4}]},
+        "beep": {"notes": [{"wave": "sine", "freq": 440, "hold": 0.1, "release": 0.05, "gain": 0.5}]}}})";
+    std::vector<std::int16_t> want;
+    {
+        vxtest::ScratchDir plain{"audio-plain"};
+        plain.write("audio/synth.json", recipes);
+        vx::World w(plain.assets());
+        std::string error;
+        auto clip = vx::synth::make(w, "long", error);
+        ASSERT_TRUE(clip) << error;
+        want = clip->samples;
+    }
+    vx::synth::setDiskCache(dir_ / "prepared");
+    vxtest::ScratchDir assets{"audio-prepared"};
+    assets.write("audio/synth.json", recipes);
+    vx::World world(assets.assets());
+    vx::synth::prepare(world, {"long", "beep", "nosuch"});
+    EXPECT_FALSE(vx::synth::underWay(world, "nosuch"));
+    std::string error;
+    const auto first = vx::synth::make(world, "long", error);
+    ASSERT_TRUE(first) << error;
+    EXPECT_FALSE(vx::synth::underWay(world, "long"));
+    EXPECT_EQ(first->samples, want);
+    ASSERT_TRUE(vx::synth::make(world, "beep", error)) << error;
+    EXPECT_EQ(vx::synth::make(world, "long", error).get(), first.get());
+    const vx::synth::DiskCacheStats stats = vx::synth::diskCacheStats();
+    EXPECT_EQ(stats.misses, 2);
+    EXPECT_EQ(stats.writes, 2);
+    EXPECT_EQ(stats.reads, 0) << "make() built nothing again";
+    vx::synth::prepare(world, {"long"});
+    EXPECT_FALSE(vx::synth::underWay(world, "long")) << "built already: nothing to do";
+}
+
 // Synthesised clips are kept on disk between runs, under a name that changes
 // with the recipes. Each start is a program start of its own (a fresh asset
 // folder, so nothing is shared in memory). A file that does not read back

@@ -4,6 +4,10 @@
 // fixtures use the shipped audio template (assets/resources/Match/Audio).
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -82,8 +86,9 @@ TEST(Music, BackgroundTrackIsChosenAmongAllTracksAndLoops) {
 }
 
 // The tracks are not built with the scene nor in its first frame (the page's
-// first frame would wait for them), but on the frame after; a track asked
-// for "soon" starts then too.
+// first frame would wait for them), but after it, on a thread of their own
+// (in the page, which has none, in the frame after); a track asked for
+// "soon" starts on the next frame all the same.
 TEST(Music, TracksLoadAfterTheFirstFrameAndSoonStartsOnTheNext) {
     const std::string tracks = R"(, "overrides": {"Music:MusicManager.clipsBG": ["synth:music_boss", "synth:music_west"]})";
     AudioScene s(1, 1, -1, tracks);  // loaded, one frame run
@@ -94,12 +99,19 @@ TEST(Music, TracksLoadAfterTheFirstFrameAndSoonStartsOnTheNext) {
     EXPECT_FALSE(loaded("synth:music_west"));
     s.music().playClipBGSoon();
     EXPECT_TRUE(s.voices("Audio/Music/BG").empty());
+    // The next frame plays a track (waiting for it if it is still being
+    // built); both are loaded once built, which happens off the frames.
     s.world->advanceFrames(1, kFrame);
-    EXPECT_TRUE(loaded("synth:music_boss"));
-    EXPECT_TRUE(loaded("synth:music_west"));
     auto v = s.voices("Audio/Music/BG");
     ASSERT_EQ(v.size(), 1u);
     EXPECT_TRUE(v[0].loop);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!(loaded("synth:music_boss") && loaded("synth:music_west")) && std::chrono::steady_clock::now() < until) {
+        s.world->advanceFrames(1, kFrame);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(loaded("synth:music_boss"));
+    EXPECT_TRUE(loaded("synth:music_west"));
 
     // A track that names no clip: the scene loads, the load after its first
     // frame says so, and playing it plays nothing.

@@ -1,6 +1,7 @@
 #include "match/MusicManager.h"
 
 #include "platform/audio/audio_source.h"
+#include "platform/audio/synth.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
 
@@ -26,8 +27,20 @@ vx::Asset<vx::AudioClip> MusicManager::track(std::size_t index) {
 void MusicManager::onStart() { startTask(loadTracksLater()); }
 
 vx::Task MusicManager::loadTracksLater() {
+    // Synthesised tracks are built off the frame: on a first run, with
+    // nothing on disk yet, a track takes about 100 ms to make.
+    constexpr std::string_view kSynth = "synth:";
+    std::vector<std::string> made;
+    for (const std::string& path : clipsBG)
+        if (path.starts_with(kSynth)) made.push_back(path.substr(kSynth.size()));
+    vx::synth::prepare(world(), made);
     co_await vx::nextFrame();
-    for (std::size_t i = 0; i < clipsBG.size(); ++i) track(i);
+    for (std::size_t i = 0; i < clipsBG.size(); ++i) {
+        const std::string& path = clipsBG[i];
+        if (path.starts_with(kSynth))
+            while (vx::synth::underWay(world(), std::string_view(path).substr(kSynth.size()))) co_await vx::nextFrame();
+        track(i);
+    }
 }
 
 vx::Task MusicManager::playLater() {

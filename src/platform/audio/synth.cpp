@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <numbers>
+#include <set>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -671,33 +674,151 @@ std::filesystem::path diskCachePath(World& world, std::string_view name) {
     return cacheFile(world, name, key);
 }
 
+namespace {
+
+// Clips built so far, shared by every world that reads the same recipe file
+// (keyed by the file and the clip's name), the ones being built, and the
+// thread that builds what prepare() asked for.
+struct Built {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips;
+    std::set<std::string, std::less<>> building;
+    // prepare()'s work: each job builds one clip from its own copy of the
+    // recipes, touching no world.
+    struct Job {
+        std::string key, name;
+        std::shared_ptr<const json> recipes;
+        std::filesystem::path file;
+        std::uint64_t diskKey = 0;
+    };
+    std::deque<Job> jobs;
+    std::thread worker;
+    bool stopping = false;
+
+    ~Built() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+            jobs.clear();
+        }
+        changed.notify_all();
+        if (worker.joinable()) worker.join();
+    }
+};
+
+Built& built() {
+    static Built b;
+    return b;
+}
+
+// The clip read back from its file, or null (counted in the disk stats).
+std::shared_ptr<const AudioClip> fromDisk(const std::filesystem::path& file, std::uint64_t diskKey, std::string_view name) {
+    if (file.empty()) return nullptr;
+    auto cached = std::make_shared<AudioClip>();
+    const Cached got = readCached(file, diskKey, "synth:" + std::string(name), *cached);
+    std::lock_guard diskLock(gDiskMutex);
+    ++(got == Cached::Read ? gDiskStats.reads : got == Cached::Missing ? gDiskStats.misses : gDiskStats.refused);
+    return got == Cached::Read ? cached : nullptr;
+}
+
+// Marks `key` built (or failed: null) and wakes those waiting for it.
+void finished(Built& b, const std::string& key, std::shared_ptr<const AudioClip> clip) {
+    {
+        std::lock_guard lock(b.mutex);
+        if (clip) b.clips.emplace(key, std::move(clip));
+        b.building.erase(key);
+    }
+    b.changed.notify_all();
+}
+
+void work(Built& b) {
+    for (;;) {
+        Built::Job job;
+        {
+            std::unique_lock lock(b.mutex);
+            b.changed.wait(lock, [&] { return b.stopping || !b.jobs.empty(); });
+            if (b.stopping) return;
+            job = std::move(b.jobs.front());
+            b.jobs.pop_front();
+        }
+        std::shared_ptr<const AudioClip> clip = fromDisk(job.file, job.diskKey, job.name);
+        if (!clip) {
+            // Errors are make()'s to report: it builds a failed clip again.
+            std::string error;
+            RecipeReader reader(*job.recipes, kRecipeFile);
+            clip = reader.clip(job.name, error);
+            if (clip && !job.file.empty()) writeCached(job.file, job.diskKey, *clip);
+        }
+        finished(b, job.key, std::move(clip));
+    }
+}
+
+std::string builtKey(World& world, std::string_view name) {
+    return (world.assetDir() / kRecipeFile).string() + "#" + std::string(name);
+}
+
+}  // namespace
+
 std::shared_ptr<const AudioClip> make(World& world, std::string_view name, std::string& error) {
-    // Built clips are shared by every world reading the same recipe file.
-    static std::mutex mutex;
-    static std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> built;
-    const std::string key = (world.assetDir() / kRecipeFile).string() + "#" + std::string(name);
-    std::lock_guard lock(mutex);
-    if (auto it = built.find(key); it != built.end()) return it->second;
+    Built& b = built();
+    const std::string key = builtKey(world, name);
+    {
+        // A clip being built (here on another thread, or by prepare) is
+        // waited for, not built twice.
+        std::unique_lock lock(b.mutex);
+        b.changed.wait(lock, [&] { return !b.building.contains(key); });
+        if (auto it = b.clips.find(key); it != b.clips.end()) return it->second;
+        b.building.insert(key);
+    }
+    // Built without the lock: a long clip holds up no other clip's reader.
     std::uint64_t diskKey = 0;
     const std::filesystem::path file = cacheFile(world, name, diskKey);
-    if (!file.empty()) {
-        auto cached = std::make_shared<AudioClip>();
-        const Cached got = readCached(file, diskKey, "synth:" + std::string(name), *cached);
-        {
-            std::lock_guard diskLock(gDiskMutex);
-            ++(got == Cached::Read ? gDiskStats.reads : got == Cached::Missing ? gDiskStats.misses : gDiskStats.refused);
-        }
-        if (got == Cached::Read) {
-            built.emplace(key, cached);
-            return cached;
-        }
+    std::shared_ptr<const AudioClip> clip = fromDisk(file, diskKey, name);
+    if (!clip) {
+        clip = makeUnshared(world, name, error);
+        if (clip && !file.empty()) writeCached(file, diskKey, *clip);
     }
-    std::shared_ptr<const AudioClip> clip = makeUnshared(world, name, error);
-    if (clip) {
-        built.emplace(key, clip);
-        if (!file.empty()) writeCached(file, diskKey, *clip);
-    }
+    finished(b, key, clip);
     return clip;
+}
+
+bool underWay(World& world, std::string_view name) {
+    Built& b = built();
+    const std::string key = builtKey(world, name);
+    std::lock_guard lock(b.mutex);
+    return b.building.contains(key);
+}
+
+void prepare(World& world, const std::vector<std::string>& names) {
+#ifdef __EMSCRIPTEN__
+    (void)world, (void)names;  // no threads in the page: make() builds them
+#else
+    const json* clips = recipes(world);
+    if (!clips) return;
+    Built& b = built();
+    std::shared_ptr<const json> copy;
+    bool queued = false;
+    for (const std::string& name : names) {
+        if (!clips->contains(name)) continue;
+        Built::Job job;
+        job.key = builtKey(world, name);
+        {
+            std::lock_guard lock(b.mutex);
+            if (b.clips.contains(job.key) || b.building.contains(job.key) || b.stopping) continue;
+            b.building.insert(job.key);
+        }
+        if (!copy) copy = std::make_shared<const json>(*clips);
+        job.name = name;
+        job.recipes = copy;
+        job.file = cacheFile(world, name, job.diskKey);
+        std::lock_guard lock(b.mutex);
+        b.jobs.push_back(std::move(job));
+        if (!b.worker.joinable()) b.worker = std::thread([&b] { work(b); });
+        queued = true;
+    }
+    if (queued) b.changed.notify_all();
+#endif
 }
 
 std::shared_ptr<const AudioClip> makeUnshared(World& world, std::string_view name, std::string& error) {

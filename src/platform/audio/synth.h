@@ -106,6 +106,16 @@ std::vector<std::string> clipNames(World& world);
 // shared by every world that reads the same file; null with `error` set for
 // an unknown name or a bad recipe. Safe to call from several threads.
 std::shared_ptr<const AudioClip> make(World& world, std::string_view name, std::string& error);
+// Starts building the named clips of the world's recipe file on a thread of
+// the process (read back from the disk folder, or synthesised) and returns at
+// once: a later make() finds them built, or waits for the one under way.
+// Names the file lacks, and clips built or under way, are passed over;
+// errors are left to make(). For clips a scene needs soon but not at once
+// (its music): on a first run, when nothing is on disk, building a track
+// takes about 100 ms. The browser build has no threads: there it does nothing.
+void prepare(World& world, const std::vector<std::string>& names);
+// Whether the named clip is being built (by prepare or another make()) now.
+bool underWay(World& world, std::string_view name);
 // A folder where make() keeps the clips it builds between runs (empty: none,
 // the default; the program sets one at start-up; a relative path is taken as
 // none). A clip is stored under its name and a hash of the recipe file's
