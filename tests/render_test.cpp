@@ -415,6 +415,9 @@ TEST(FlatQuads, AreFilledRectanglesThatLookAsTexturedOnes) {
         quad(130.3f, -20, 190, 45.6f, {255, 255, 255, 60});    // off the bottom right
         const Vec2 rotated[4] = {{90, 20}, {110, 30}, {100, 50}, {80, 40}};
         list.quad(sprite, rotated, {20, 20, 20, 255});
+        list.setClip(20, 25, 60, 40);  // a scroll view's mask: only its rectangle shows
+        quad(0, 0, 160, 100, {200, 100, 50, 180});
+        list.clearClip();
         fills = 0;
         for (int i = 0; i < list.batchCount(); ++i) fills += list.batch(i).fill;
         b->submit(list);

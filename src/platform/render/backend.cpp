@@ -141,9 +141,55 @@ SDL_Texture* RenderBackend::cacheTexture(int slot, int width, int height) {
 }
 
 bool RenderBackend::drawIntoCache(int slot) {
-    if (slot < 0) return SDL_SetRenderTarget(renderer_, nullptr) == 0;
+    if (slot < 0) {
+        intoCache_ = false;
+        return SDL_SetRenderTarget(renderer_, nullptr) == 0;
+    }
     if (slot >= kCacheSlots || !caches_[slot].texture) return false;
-    return SDL_SetRenderTarget(renderer_, caches_[slot].texture) == 0;
+    intoCache_ = SDL_SetRenderTarget(renderer_, caches_[slot].texture) == 0;
+    return intoCache_;
+}
+
+void RenderBackend::fillSurface(const DrawList::Batch& b) {
+    SDL_RenderFlush(renderer_);  // what SDL has queued lies below
+    SDL_Surface* s = surface_;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+    int cx0 = 0, cy0 = 0, cx1 = s->w, cy1 = s->h;
+    if (b.clip.w >= 0) {
+        cx0 = std::max(cx0, b.clip.x), cy0 = std::max(cy0, b.clip.y);
+        cx1 = std::min(cx1, b.clip.x + b.clip.w), cy1 = std::min(cy1, b.clip.y + b.clip.h);
+    }
+    for (std::size_t q = 0; q + 3 < b.vertices.size(); q += 4) {
+        const DrawVertex& tl = b.vertices[q];
+        const DrawVertex& br = b.vertices[q + 2];
+        // As SDL places a filled rectangle: the start and the size truncated apart.
+        const int x = int(tl.x), y = int(tl.y);
+        const int x0 = std::max(x, cx0), y0 = std::max(y, cy0);
+        const int x1 = std::min(x + int(br.x - tl.x), cx1), y1 = std::min(y + int(br.y - tl.y), cy1);
+        if (x0 >= x1 || y0 >= y1) continue;
+        const Color32 c = tl.color;
+        const Uint32 rb = Uint32(c.r) << 16 | c.b, g = Uint32(c.g) << 8;
+        for (int row = y0; row < y1; ++row) {
+            Uint32* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + std::ptrdiff_t(row) * s->pitch) + x0;
+            const int n = x1 - x0;
+            if (c.a == 255 || !b.blend) {
+                std::fill_n(p, n, 0xff000000u | rb | g);
+                continue;
+            }
+            // dst = src * a + dst * (1 - a), two channels at a time in
+            // 8.8 fixed point (a of 255 weighs 256: full).
+            const Uint32 a = Uint32(c.a) + (c.a >> 7), ia = 256 - a;
+            const Uint32 srb = rb * a, sg = g * a, sa = Uint32(c.a) * 255;
+            for (int i = 0; i < n; ++i) {
+                const Uint32 d = p[i];
+                const Uint32 orb = ((srb + (d & 0xff00ffu) * ia) >> 8) & 0xff00ffu;
+                const Uint32 og = ((sg + (d & 0xff00u) * ia) >> 8) & 0xff00u;
+                const Uint32 oa = (sa + (d >> 24) * (255 - Uint32(c.a)) + 127) / 255;
+                p[i] = oa << 24 | orb | og;
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 
 void RenderBackend::copyCache(int slot, int x, int y) {
@@ -182,6 +228,11 @@ int RenderBackend::submit(const DrawList& list) {
                 SDL_RenderSetClipRect(renderer_, &r);
             }
             current = b.clip;
+        }
+        if (b.fill && surface_ && !intoCache_) {
+            fillSurface(b);
+            ++sent;
+            continue;
         }
         if (b.fill) {
             // Filled rectangles, as the geometry of an upright quad would

@@ -53,6 +53,9 @@ public:
     // renderer, linear on the GPU ones), without blending.
     void copyCacheScaled(int slot, float x, float y, float w, float h);
     // Sends every batch of the list; returns the number of submissions.
+    // Filled rectangles bound for the offscreen target (a memory surface of
+    // ours) are written into it here: SDL blends a filled rectangle pixel
+    // by pixel at several times the cost of this loop.
     int submit(const DrawList& list);
     void present();
     // Reads the current target's pixels (RGBA8, top row first).
@@ -99,6 +102,9 @@ private:
     float whiteU_ = 0, whiteV_ = 0;
     int width_ = 0, height_ = 0;
     bool software_ = false;
+    bool intoCache_ = false;  // drawing into a stage cache texture, not the target
+    // A fill batch written straight into surface_ (after SDL's queued work).
+    void fillSurface(const DrawList::Batch& batch);
 };
 
 }  // namespace vx
