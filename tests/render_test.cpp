@@ -168,6 +168,14 @@ int outOfRange(const vx::FrameImage& a, const vx::FrameImage& b, int slack, int 
     return count;
 }
 
+// Sends the list to the backend's target and reads the frame back.
+vx::FrameImage submitted(vx::RenderBackend& b, const vx::DrawList& list) {
+    b.submit(list);
+    vx::FrameImage img;
+    b.readPixels(img);
+    return img;
+}
+
 // Quads reaching off the target are cut before they reach SDL: what shows
 // must match the same scene drawn on a target large enough to hold them
 // whole (same pixels per unit, the small target's view in its centre), up
@@ -420,10 +428,7 @@ TEST(FlatQuads, AreFilledRectanglesThatLookAsTexturedOnes) {
         list.clearClip();
         fills = 0;
         for (int i = 0; i < list.batchCount(); ++i) fills += list.batch(i).fill;
-        b->submit(list);
-        vx::FrameImage img;
-        b->readPixels(img);
-        return img;
+        return submitted(*b, list);
     };
     int fills = 0, none = 0;
     const vx::FrameImage filled = draw(*flat, fills);
@@ -486,10 +491,7 @@ TEST(SpannedQuads, AreFilledRunsThatLookAsTexturedOnes) {
                 fills = 0;
                 for (int i = 0; i < list.batchCount(); ++i)
                     if (list.batch(i).fill) fills += int(list.batch(i).vertices.size() / 4);
-                b->submit(list);
-                vx::FrameImage img;
-                b->readPixels(img);
-                return img;
+                return submitted(*b, list);
             };
             int runs = 0, none = 0;
             const vx::FrameImage filled = draw(*spanned, runs);
