@@ -25,6 +25,22 @@ namespace {
 
 std::uint8_t times(std::uint8_t a, std::uint8_t b) { return std::uint8_t((int(a) * int(b) + 127) / 255); }
 
+// A texel's colour with the quad's colour multiplied in.
+Color32 tinted(Color32 color, Color32 texel) {
+    return {times(color.r, texel.r), times(color.g, texel.g), times(color.b, texel.b), times(color.a, texel.a)};
+}
+
+// One filled rectangle (corners top-left and bottom-right, target pixels).
+void addFill(DrawList::Batch& b, Vec2 tl, Vec2 br, Color32 color) {
+    const int base = int(b.vertices.size());
+    b.vertices.push_back({tl.x, tl.y, color, 0, 0});
+    b.vertices.push_back({br.x, tl.y, color, 0, 0});
+    b.vertices.push_back({br.x, br.y, color, 0, 0});
+    b.vertices.push_back({tl.x, br.y, color, 0, 0});
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : idx) b.indices.push_back(base + i);
+}
+
 // `top` blended over the opaque `under`, as the renderer blends.
 Color32 over(Color32 under, Color32 top) {
     auto mix = [&](std::uint8_t u, std::uint8_t t) {
@@ -114,14 +130,10 @@ void DrawList::push(void* texture, bool opaqueSource, const Vec2 c[4], Color32 c
     }
     if (upright && flat && backend_ && backend_->software()) {
         // The colour the texels would give, as one filled rectangle.
-        Color32 k{times(color.r, flat->r), times(color.g, flat->g), times(color.b, flat->b), times(color.a, flat->a)};
+        Color32 k = tinted(color, *flat);
         if (k.a == 0) return;
         if (under) k = over(*under, k);
-        Batch& b = batchFor(nullptr, k.a != 255, true);
-        const int base = int(b.vertices.size());
-        for (int i : order) b.vertices.push_back({p[i].x, p[i].y, k, 0, 0});
-        const int idx[6] = {0, 1, 2, 0, 2, 3};
-        for (int i : idx) b.indices.push_back(base + i);
+        addFill(batchFor(nullptr, k.a != 255, true), p[order[0]], p[order[2]], k);
         ++quads_;
         return;
     }
@@ -186,18 +198,10 @@ bool DrawList::pushSpans(const SpanSource& source, const Vec2 p[4], const Vec2 u
             const float lo = span.x0 == 0 ? -1e9f : float(span.x0), hi = span.x1 == s.width ? 1e9f : float(span.x1);
             int from = columnFrom(bx > 0 ? lo : hi), to = columnFrom(bx > 0 ? hi : lo);
             if (from >= to) continue;
-            Color32 c{times(color.r, span.color.r), times(color.g, span.color.g), times(color.b, span.color.b),
-                      times(color.a, span.color.a)};
+            Color32 c = tinted(color, span.color);
             if (c.a == 0) continue;
             if (under) c = over(*under, c);
-            const float xa = float(x0 + from), xb = float(x0 + to);
-            const int base = int(b.vertices.size());
-            b.vertices.push_back({xa, ya, c, 0, 0});
-            b.vertices.push_back({xb, ya, c, 0, 0});
-            b.vertices.push_back({xb, yb, c, 0, 0});
-            b.vertices.push_back({xa, yb, c, 0, 0});
-            const int idx[6] = {0, 1, 2, 0, 2, 3};
-            for (int i : idx) b.indices.push_back(base + i);
+            addFill(b, {float(x0 + from), ya}, {float(x0 + to), yb}, c);
         }
         j = end;
     }
