@@ -125,14 +125,22 @@ int RenderService::addScreenPass(int order, ScreenPass pass) {
     std::stable_sort(passes_.begin(), passes_.end(), [](auto& a, auto& b) { return a.order < b.order; });
     return id;
 }
-void RenderService::prepareScreen() {
-    DrawList list;  // no backend: nothing reaches a target
-    list.toPixels.d = -1;
-    list.toPixels.ty = float(screenHeight());
+void RenderService::runScreenPasses(DrawList& list, float height, const std::function<void()>& after) {
+    // Screen pixels, y up -> target pixels, y down.
+    Affine2 screenToPixels;
+    screenToPixels.d = -1;
+    screenToPixels.ty = height;
     for (const ScreenPassEntry& p : passes_) {
         list.clear();
+        list.toPixels = screenToPixels;
         p.pass(list);
+        after();
     }
+}
+
+void RenderService::prepareScreen() {
+    DrawList list;  // no backend: nothing reaches a target
+    runScreenPasses(list, float(screenHeight()), [] {});
 }
 
 void RenderService::removeScreenPass(int id) {
@@ -411,16 +419,7 @@ void RenderService::drawFrame() {
         b->clear(background);
     }
 
-    // Screen passes (UI): screen pixels, y up -> pixels, y down.
-    Affine2 screenToPixels;
-    screenToPixels.d = -1;
-    screenToPixels.ty = H;
-    for (std::size_t i = 0; screenPassesEnabled && i < passes_.size(); ++i) {
-        list.clear();
-        list.toPixels = screenToPixels;
-        passes_[i].pass(list);
-        send();
-    }
+    if (screenPassesEnabled) runScreenPasses(list, H, send);
 
     if (cam && overlay_ && debugOverlayEnabled) {
         list.clear();

@@ -174,6 +174,9 @@ private:
         int id, order;
         ScreenPass pass;
     };
+    // Each screen pass into `list` (cleared first, mapped for a screen
+    // `height` pixels tall), then `after`.
+    void runScreenPasses(DrawList& list, float height, const std::function<void()>& after);
     // What the stage cache holds, and the leading sprites of the last frame.
     struct SpriteState {
         const SpriteRenderer* renderer = nullptr;
