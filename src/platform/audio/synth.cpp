@@ -712,14 +712,21 @@ Built& built() {
     return b;
 }
 
-// The clip read back from its file, or null (counted in the disk stats).
-std::shared_ptr<const AudioClip> fromDisk(const std::filesystem::path& file, std::uint64_t diskKey, std::string_view name) {
-    if (file.empty()) return nullptr;
-    auto cached = std::make_shared<AudioClip>();
-    const Cached got = readCached(file, diskKey, "synth:" + std::string(name), *cached);
-    std::lock_guard diskLock(gDiskMutex);
-    ++(got == Cached::Read ? gDiskStats.reads : got == Cached::Missing ? gDiskStats.misses : gDiskStats.refused);
-    return got == Cached::Read ? cached : nullptr;
+// The clip read back from its file (counted in the disk stats), or else
+// built by `build` and kept in the file (none: `file` is empty).
+template <class Build>
+std::shared_ptr<const AudioClip> readOrBuild(const std::filesystem::path& file, std::uint64_t diskKey,
+                                             std::string_view name, Build build) {
+    if (!file.empty()) {
+        auto cached = std::make_shared<AudioClip>();
+        const Cached got = readCached(file, diskKey, "synth:" + std::string(name), *cached);
+        std::lock_guard diskLock(gDiskMutex);
+        ++(got == Cached::Read ? gDiskStats.reads : got == Cached::Missing ? gDiskStats.misses : gDiskStats.refused);
+        if (got == Cached::Read) return cached;
+    }
+    std::shared_ptr<const AudioClip> clip = build();
+    if (clip && !file.empty()) writeCached(file, diskKey, *clip);
+    return clip;
 }
 
 // Marks `key` built (or failed: null) and wakes those waiting for it.
@@ -742,14 +749,12 @@ void work(Built& b) {
             job = std::move(b.jobs.front());
             b.jobs.pop_front();
         }
-        std::shared_ptr<const AudioClip> clip = fromDisk(job.file, job.diskKey, job.name);
-        if (!clip) {
+        std::shared_ptr<const AudioClip> clip = readOrBuild(job.file, job.diskKey, job.name, [&] {
             // Errors are make()'s to report: it builds a failed clip again.
             std::string error;
             RecipeReader reader(*job.recipes, kRecipeFile);
-            clip = reader.clip(job.name, error);
-            if (clip && !job.file.empty()) writeCached(job.file, job.diskKey, *clip);
-        }
+            return std::shared_ptr<const AudioClip>(reader.clip(job.name, error));
+        });
         finished(b, job.key, std::move(clip));
     }
 }
@@ -774,11 +779,8 @@ std::shared_ptr<const AudioClip> make(World& world, std::string_view name, std::
     // Built without the lock: a long clip holds up no other clip's reader.
     std::uint64_t diskKey = 0;
     const std::filesystem::path file = cacheFile(world, name, diskKey);
-    std::shared_ptr<const AudioClip> clip = fromDisk(file, diskKey, name);
-    if (!clip) {
-        clip = makeUnshared(world, name, error);
-        if (clip && !file.empty()) writeCached(file, diskKey, *clip);
-    }
+    std::shared_ptr<const AudioClip> clip =
+        readOrBuild(file, diskKey, name, [&] { return makeUnshared(world, name, error); });
     finished(b, key, clip);
     return clip;
 }
