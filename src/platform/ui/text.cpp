@@ -156,10 +156,7 @@ std::uint32_t packed(Color32 c) {
 }  // namespace
 
 struct Text::Raster {
-    std::string text, font;
-    int pixelSize = 0, outlinePx = 0, wrapPx = 0, align = 0;
-    Color32 fill, edge;
-    bool hasOutline = false;
+    TextPictures::Key look;  // what the picture shows
     float ppu = 1;
     std::shared_ptr<Sprite> sprite;  // null: nothing to draw (empty text)
     int width = 0, height = 0;
@@ -183,28 +180,18 @@ void Text::prepare(float ppu) {
     const int align = int(alignment) % 3;
     Color32 fill = Color32::fromColor({color.r, color.g, color.b, 1});
     Color32 edge = Color32::fromColor(outlineColor);
-    if (raster_ && raster_->text == text && raster_->font == font && raster_->pixelSize == pixelSize &&
-        raster_->outlinePx == outlinePx && raster_->wrapPx == wrapPx && raster_->align == align &&
-        raster_->fill == fill && (!outline || raster_->edge == edge))
-        return;
+    const TextPictures::Key key{text, font, pixelSize, outlinePx, wrapPx, align, packed(fill), outline ? packed(edge) : 0};
+    if (raster_ && raster_->look == key) return;
 
     if (!raster_) raster_ = std::make_unique<Raster>();
     Raster& r = *raster_;
-    r.text = text;
-    r.font = font;
-    r.pixelSize = pixelSize;
-    r.outlinePx = outlinePx;
-    r.wrapPx = wrapPx;
-    r.align = align;
-    r.fill = fill;
-    r.edge = edge;
+    r.look = key;
     r.ppu = ppu;
     r.sprite.reset();
     r.width = r.height = 0;
     if (text.empty()) return;
     // Another label of this look made its picture already.
     auto& pictures = world().service<TextPictures>();
-    const TextPictures::Key key{text, font, pixelSize, outlinePx, wrapPx, align, packed(fill), outline ? packed(edge) : 0};
     if (const TextPictures::Picture* p = pictures.find(key)) {
         r.sprite = p->sprite;
         r.width = p->width;
