@@ -13,7 +13,7 @@
 #            (precompressed files; WEB_BIND=0.0.0.0 to reach it from elsewhere)
 # make tsan  the ThreadSanitizer build (Box2D rebuilt with TSan from Debian's source
 #            into build/tsan-deps), then a parallel headless batch under it
-#            (not in make test: about TSAN_RUNS runs of the Duel on as many threads)
+#            (not in make test: about TSAN_RUNS runs of the Duel in as many worker processes)
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
@@ -81,8 +81,7 @@ web-check: web
 clean:
 	rm -rf build
 
-# halt_on_error: the batch fails on the first race; the suppressions name
-# Box2D's statistics counters only.
+# halt_on_error: the batch fails on the first race (no suppressions).
 tsan: deps
 	./scripts/build-tsan-deps
 	cmake --preset tsan

@@ -1,6 +1,7 @@
 #include "app/frame_stats.h"
 
 #include "app/loops.h"
+#include "app/wire.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,19 @@ void FrameTimes::merge(const FrameTimes& other) {
     sim_.insert(sim_.end(), other.sim_.begin(), other.sim_.end());
     draw_.insert(draw_.end(), other.draw_.begin(), other.draw_.end());
     drawn_ = drawn_ || other.drawn_;
+}
+
+void FrameTimes::write(WireWriter& out) const {
+    out.put(sim_);
+    out.put(draw_);
+    out.put(drawn_);
+}
+
+void FrameTimes::read(WireReader& in) {
+    in.get(sim_);
+    in.get(draw_);
+    in.get(drawn_);
+    if (sim_.size() != draw_.size()) *this = FrameTimes{};
 }
 
 double FrameTimes::percentile(std::vector<double> values, double p) {

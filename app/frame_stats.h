@@ -8,6 +8,9 @@
 
 namespace app {
 
+class WireReader;
+class WireWriter;
+
 class FrameTimes {
 public:
     void add(double simSeconds, double drawSeconds);
@@ -27,6 +30,10 @@ public:
 
     // Frames whose whole time exceeds twice the median whole frame.
     std::size_t hitches() const;
+
+    // As a batch's worker process sends them back.
+    void write(WireWriter& out) const;
+    void read(WireReader& in);
 
 private:
     std::vector<double> sim_, draw_;

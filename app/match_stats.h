@@ -35,6 +35,9 @@ class World;
 
 namespace app {
 
+class WireReader;
+class WireWriter;
+
 class MatchStats {
 public:
     enum class Winner { None, Player, Enemies };
@@ -77,6 +80,12 @@ public:
     // " weapons=pickups/drops/shots/hits firefight_new_objects=N".
     std::string summary() const;
     static const char* winnerName(Winner w);
+
+    // The figures, as a batch's worker process sends them back (the
+    // fighters' handles stay behind: they name objects of the worker's
+    // world). read() leaves the stats as write() found them.
+    void write(WireWriter& out) const;
+    void read(WireReader& in);
 
 private:
     struct Fighter {

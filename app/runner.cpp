@@ -13,7 +13,6 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/data/loader.h"
-#include "platform/physics/engine.h"
 
 namespace app {
 
@@ -66,7 +65,7 @@ int run(const Options& o) {
         scenes.push_back(o.scene);
     }
     // A window shows one run at a time, and every run of a batch would write
-    // the same screenshot: those stay on one thread.
+    // the same screenshot: those play one after another.
     const int jobs = !headless || !o.screenshot.empty() ? 1 : o.jobs > 0 ? o.jobs : defaultJobs();
     long totalFrames = 0;
     FrameTimes frameTimes;
@@ -82,8 +81,6 @@ int run(const Options& o) {
             if (std::string line = recordingLine(r); !line.empty()) std::printf("%s\n", line.c_str());
             std::fflush(stdout);
         };
-        // Box2D's one-time set-up happens here, before any thread starts.
-        if (jobs > 1) vx::preparePhysicsEngine();
         runBatch(o.runs, jobs, play, report);
         if (o.runs > 1 && !tally.empty()) std::printf("scene=%s %s\n", s.c_str(), tally.summary().c_str());
     }

@@ -67,13 +67,10 @@ void preparePhysicsEngine() {
     // on two threads making their first contacts at once race on it. One
     // contact made and destroyed here, once, before any world steps, fills it.
     //
-    // Box2D also counts its distance and time-of-impact calls in plain
-    // globals (b2_gjkCalls, b2_toiCalls, b2_toiMaxTime, ...). Every world's
-    // step writes them, so threads race on them too; that race is harmless:
-    // the counters are statistics that nothing in the engine or the game
-    // reads, and each is a lone int or float, so a lost update changes no
-    // other memory. The ThreadSanitizer build names them in its
-    // suppressions (cmake/tsan.supp) and nothing else.
+    // (Box2D also counts its distance and time-of-impact calls in plain
+    // globals, b2_gjkCalls, b2_toiCalls, ..., which every world's step
+    // writes: worlds of a batch play in processes of their own, see
+    // app/batch.h, so no two steps ever write them at once.)
     static std::once_flag once;
     std::call_once(once, [] {
         b2World w(b2Vec2(0, 0));
