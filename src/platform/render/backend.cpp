@@ -198,20 +198,62 @@ void RenderBackend::copyCache(int slot, int x, int y) {
     SDL_RenderCopy(renderer_, caches_[slot].texture, &src, nullptr);
 }
 
+namespace {
+
+// A run of whole source pixels [from, from + count) and the target pixels
+// [to0, to1) it is copied onto.
+struct CopyBand {
+    int from = 0, count = 0, to0 = 0, to1 = 0;
+};
+
+// Whole source pixels s0..s1 of a scaled copy: pixel s covers the target from
+// round((s - origin) * scale) to the next one's start. The outer pixels may
+// reach past the target (0..limit): each becomes a band of its own, clamped
+// to the target, which shows the same one pixel; the pixels between them
+// always land within it. At most three bands.
+int copyBands(int s0, int s1, float origin, float scale, int limit, CopyBand out[3]) {
+    auto at = [&](int s) { return int(std::lround((float(s) - origin) * scale)); };
+    int n = 0;
+    auto add = [&](int from, int count, int to0, int to1) {
+        to0 = std::max(to0, 0), to1 = std::min(to1, limit);
+        if (count > 0 && to1 > to0) out[n++] = {from, count, to0, to1};
+    };
+    if (s1 - s0 <= 2) {
+        for (int s = s0; s < s1; ++s) add(s, 1, at(s), at(s + 1));
+        return n;
+    }
+    const bool first = at(s0) < 0, last = at(s1) > limit;
+    const int a = first ? s0 + 1 : s0, b = last ? s1 - 1 : s1;
+    if (first) add(s0, 1, at(s0), at(a));
+    add(a, b - a, at(a), at(b));
+    if (last) add(b, 1, at(b), at(s1));
+    return n;
+}
+
+}  // namespace
+
 void RenderBackend::copyCacheScaled(int slot, float x, float y, float w, float h) {
     if (slot < 0 || slot >= kCacheSlots || !caches_[slot].texture || w <= 0 || h <= 0) return;
     // SDL takes whole source pixels and whole output pixels (it truncates
     // fractions): the whole source pixels around the part, onto the output
-    // rectangle they cover, each edge rounded to the nearest pixel (SDL
-    // clips what falls outside).
+    // rectangle they cover, each edge rounded to the nearest pixel. That
+    // rectangle reaches past the target by part of a pixel on most frames of
+    // a zoom, and SDL's software renderer scales such a copy into a
+    // temporary surface of its whole size first (several times the cost):
+    // the outer rows and columns, clamped to the target, are copies of their
+    // own, so every copy lies within it.
     const float x0 = std::floor(x), y0 = std::floor(y);
     const float x1 = std::ceil(x + w), y1 = std::ceil(y + h);
     const float sx = float(width_) / w, sy = float(height_) / h;
-    const SDL_Rect src{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
-    const int dx0 = int(std::lround((x0 - x) * sx)), dy0 = int(std::lround((y0 - y) * sy));
-    const int dx1 = int(std::lround((x1 - x) * sx)), dy1 = int(std::lround((y1 - y) * sy));
-    const SDL_Rect dst{dx0, dy0, dx1 - dx0, dy1 - dy0};
-    SDL_RenderCopy(renderer_, caches_[slot].texture, &src, &dst);
+    CopyBand cols[3], rows[3];
+    const int nc = copyBands(int(x0), int(x1), x, sx, width_, cols);
+    const int nr = copyBands(int(y0), int(y1), y, sy, height_, rows);
+    for (int r = 0; r < nr; ++r)
+        for (int c = 0; c < nc; ++c) {
+            const SDL_Rect src{cols[c].from, rows[r].from, cols[c].count, rows[r].count};
+            const SDL_Rect dst{cols[c].to0, rows[r].to0, cols[c].to1 - cols[c].to0, rows[r].to1 - rows[r].to0};
+            SDL_RenderCopy(renderer_, caches_[slot].texture, &src, &dst);
+        }
 }
 
 int RenderBackend::submit(const DrawList& list) {
