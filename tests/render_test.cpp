@@ -518,7 +518,7 @@ TEST(SteadyPictures, UiImagesLookAsScaledAndTintedOnes) {
     struct Case {
         const char* what;
         std::string image;
-        bool flat;  // one opaque colour: a filled rectangle, no picture made
+        bool flat;  // one colour: a filled rectangle, no picture made
     } cases[] = {
         {"a translucent round box", R"("sprite":"shape:roundbox?w=2&h=1&r=0.25","color":[1,0.5,0.2,0.7])", false},
         {"a gradient, the right way up", R"("sprite":"shape:gradient","color":[0.2,1,0.4,1])", false},
@@ -526,9 +526,10 @@ TEST(SteadyPictures, UiImagesLookAsScaledAndTintedOnes) {
          R"("sprite":"shape:roundbox?w=2&h=1&r=0.4","color":[1,1,0.3,1],"fillType":"Filled","fillOrigin":1,"fillAmount":0.5)",
          false},
         {"an opaque rectangle", R"("sprite":"shape:rect","color":[0.9,0.1,0.1,1])", true},
-        // A translucent flat colour keeps its picture (SDL blends it faster than a fill).
-        {"a translucent rectangle", R"("sprite":"shape:rect","color":[0.05,0.05,0.1,0.66])", false},
-        {"a translucent image without a sprite (a dimming backdrop)", R"("color":[0.05,0.05,0.1,0.66])", false},
+        // On the offscreen surface a translucent flat colour is a fill too:
+        // our own loop blends it faster than any picture.
+        {"a translucent rectangle", R"("sprite":"shape:rect","color":[0.05,0.05,0.1,0.66])", true},
+        {"a translucent image without a sprite (a dimming backdrop)", R"("color":[0.05,0.05,0.1,0.66])", true},
         {"an opaque image without a sprite", R"("color":[0.2,0.6,0.3,1])", true},
     };
     for (const Case& c : cases) {

@@ -30,6 +30,9 @@ public:
     int height() const { return height_; }
     // SDL's software renderer (it scales and tints pixel by pixel).
     bool software() const { return software_; }
+    // Drawing into our own memory surface (the offscreen target), whose
+    // filled rectangles are blended by a loop of ours (fillSurface).
+    bool ownSurface() const { return surface_ != nullptr; }
     // Re-reads the output size (window resized).
     void refreshSize();
     Vec2 pointScale() const;

@@ -247,10 +247,12 @@ void DrawList::quadSteady(const Sprite& sprite, const Vec2 corners[4], Vec2 uvMi
         key = {sprite.id, int(w), int(h), color, uvMin, uvMax};
     const bool steadyNow = key.width > 0 && key == steady.asked;
     steady.asked = key;
-    // An opaque flat picture is a filled rectangle already (quadPart): no
-    // picture to make. A translucent one is not: SDL blends a filled
-    // rectangle at about twice the cost of a picture's pixels.
-    if (!steadyNow || !backend_->software() || (sprite.flat && color.a == 255 && sprite.rgba[3] == 255)) {
+    // A flat picture is a filled rectangle already (quadPart): no picture to
+    // make when it is opaque, or on our own surface, where a translucent
+    // fill is blended by our loop too. Elsewhere it is worth one: SDL blends
+    // a filled rectangle at about twice the cost of a picture's pixels.
+    const bool fill = sprite.flat && ((color.a == 255 && sprite.rgba[3] == 255) || backend_->ownSurface());
+    if (!steadyNow || !backend_->software() || fill) {
         quadPart(sprite, corners, uvMin, uvMax, color);
         return;
     }
