@@ -139,37 +139,51 @@ std::shared_ptr<Sprite> makeShape(const std::string& name, const std::map<std::s
 }
 
 // Bilinear samples of the part [uvMin, uvMax] of `s` at w x h, weighted by
-// alpha so transparent texels lend no colour.
+// alpha so transparent texels lend no colour. The columns' taps and weights
+// are worked out once for all rows (a panel's picture is a few hundred
+// thousand pixels, made inside a frame).
 std::vector<std::uint8_t> sampled(const Sprite& s, int w, int h, Vec2 uvMin, Vec2 uvMax) {
     std::vector<std::uint8_t> out(std::size_t(w) * std::size_t(h) * 4, 0);
-    auto texel = [&](int x, int y) {
-        x = std::clamp(x, 0, s.width - 1), y = std::clamp(y, 0, s.height - 1);
-        return &s.rgba[(std::size_t(y) * std::size_t(s.width) + std::size_t(x)) * 4];
+    struct Tap {
+        std::size_t left, right;  // byte offsets of the two texels in a row
+        float fx;
     };
+    std::vector<Tap> cols(static_cast<std::size_t>(w));
+    for (int x = 0; x < w; ++x) {
+        const float u = uvMin.x + (uvMax.x - uvMin.x) * ((float(x) + 0.5f) / float(w));
+        const float sx = u * float(s.width) - 0.5f;
+        const int x0 = int(std::floor(sx));
+        cols[std::size_t(x)] = {std::size_t(std::clamp(x0, 0, s.width - 1)) * 4,
+                                std::size_t(std::clamp(x0 + 1, 0, s.width - 1)) * 4, sx - float(x0)};
+    }
+    // Non-negative values, rounded half up.
+    auto byte = [](float v) { return std::uint8_t(std::min(v + 0.5f, 255.0f)); };
     for (int y = 0; y < h; ++y) {
         // Rows run top first; v runs up.
         const float v = uvMax.y + (uvMin.y - uvMax.y) * ((float(y) + 0.5f) / float(h));
         const float sy = (1 - v) * float(s.height) - 0.5f;
         const int y0 = int(std::floor(sy));
         const float fy = sy - float(y0);
-        for (int x = 0; x < w; ++x) {
-            const float u = uvMin.x + (uvMax.x - uvMin.x) * ((float(x) + 0.5f) / float(w));
-            const float sx = u * float(s.width) - 0.5f;
-            const int x0 = int(std::floor(sx));
-            const float fx = sx - float(x0);
+        const std::size_t pitch = std::size_t(s.width) * 4;
+        const std::uint8_t* top = s.rgba.data() + std::size_t(std::clamp(y0, 0, s.height - 1)) * pitch;
+        const std::uint8_t* bottom = s.rgba.data() + std::size_t(std::clamp(y0 + 1, 0, s.height - 1)) * pitch;
+        std::uint8_t* o = &out[std::size_t(y) * std::size_t(w) * 4];
+        for (const Tap& t : cols) {
+            const std::pair<const std::uint8_t*, float> taps[4] = {{top + t.left, (1 - t.fx) * (1 - fy)},
+                                                                   {top + t.right, t.fx * (1 - fy)},
+                                                                   {bottom + t.left, (1 - t.fx) * fy},
+                                                                   {bottom + t.right, t.fx * fy}};
             float acc[4] = {0, 0, 0, 0};
-            const std::pair<const std::uint8_t*, float> taps[4] = {{texel(x0, y0), (1 - fx) * (1 - fy)},
-                                                                   {texel(x0 + 1, y0), fx * (1 - fy)},
-                                                                   {texel(x0, y0 + 1), (1 - fx) * fy},
-                                                                   {texel(x0 + 1, y0 + 1), fx * fy}};
             for (const auto& [p, k] : taps) {
                 const float a = float(p[3]) * k;
                 acc[0] += float(p[0]) * a, acc[1] += float(p[1]) * a, acc[2] += float(p[2]) * a, acc[3] += a;
             }
-            std::uint8_t* o = &out[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
-            if (acc[3] > 0)
-                for (int c = 0; c < 3; ++c) o[c] = std::uint8_t(std::clamp(std::lround(acc[c] / acc[3]), 0L, 255L));
-            o[3] = std::uint8_t(std::clamp(std::lround(acc[3]), 0L, 255L));
+            if (acc[3] > 0) {
+                const float inverse = 1.0f / acc[3];
+                for (int c = 0; c < 3; ++c) o[c] = byte(acc[c] * inverse);
+            }
+            o[3] = byte(acc[3]);
+            o += 4;
         }
     }
     return out;
