@@ -57,6 +57,10 @@ public:
     // ours) are written into it here: SDL blends a filled rectangle pixel
     // by pixel at several times the cost of this loop.
     int submit(const DrawList& list);
+    // Quads the last submit drew from sprites' own pixels into the
+    // offscreen surface (scaled or tinted upright ones: SDL stretches and
+    // tints those through its slowest blitters).
+    int sampledQuads() const { return sampled_; }
     void present();
     // Reads the current target's pixels (RGBA8, top row first).
     bool readPixels(FrameImage& out);
@@ -103,8 +107,18 @@ private:
     int width_ = 0, height_ = 0;
     bool software_ = false;
     bool intoCache_ = false;  // drawing into a stage cache texture, not the target
+    std::vector<int> columns_;
+    int sampled_ = 0;  // pictureSurface's texel column of each target column
     // A fill batch written straight into surface_ (after SDL's queued work).
     void fillSurface(const DrawList::Batch& batch);
+    // A textured batch bound for surface_: its scaled or tinted upright
+    // quads of sprites are sampled from the sprites' own pixels and blended
+    // into it here, the rest go to SDL in order.
+    void drawTextured(const DrawList::Batch& batch);
+    // One such quad (its six indices from `index`) written into surface_;
+    // false when SDL must draw it (not scaled or tinted: SDL's copy is as
+    // fast; or the sprite's pixels are not the texture's).
+    bool pictureSurface(const DrawList::Batch& batch, std::uint32_t index, const Sprite& sprite);
 };
 
 }  // namespace vx
