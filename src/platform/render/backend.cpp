@@ -41,9 +41,13 @@ inline Uint32 blendOver(Uint32 d, Uint32 rb, Uint32 g, Uint32 a) {
     const Uint32 w = a + (a >> 7), iw = 256 - w;
     const Uint32 orb = ((rb * w + (d & 0xff00ffu) * iw) >> 8) & 0xff00ffu;
     const Uint32 og = ((g * w + (d & 0xff00u) * iw) >> 8) & 0xff00u;
-    const Uint32 oa = (a * 255 + (d >> 24) * (255 - a) + 127) / 255;
+    const Uint32 da = d >> 24;  // 255 on a cleared target: it stays so
+    const Uint32 oa = da == 255 ? 255 : (a * 255 + da * (255 - a) + 127) / 255;
     return oa << 24 | orb | og;
 }
+
+// x / 255, truncated, for x up to 255 * 255 (a product of two channels).
+inline Uint32 div255(Uint32 x) { return (x + 1 + (x >> 8)) >> 8; }
 
 // The part of a surface a batch may draw on: the surface within its clip.
 SDL_Rect drawable(const SDL_Surface* s, const DrawList::Batch& b) {
@@ -242,27 +246,37 @@ bool RenderBackend::pictureSurface(const DrawList::Batch& b, std::uint32_t index
         const Uint32 at = Uint32(mirror ? n - 1 - i : i);
         return int((step / 2 + at * step) >> 16);
     };
-    columns_.resize(std::size_t(x1 - x0));
+    const int n = x1 - x0;
+    columns_.resize(std::size_t(n));
+    int* const columns = columns_.data();  // byte offset of each column's texel in its row; -1: none
     const int ox = sx - st->x, oy = sy - st->y;
-    for (int x = x0; x < x1; ++x) {
-        const int c = ox + texel(stepX, x - dx, dw, mirrorX);
-        columns_[std::size_t(x - x0)] = c >= 0 && c < sprite.width ? c : -1;
+    for (int i = 0; i < n; ++i) {
+        const int c = ox + texel(stepX, x0 + i - dx, dw, mirrorX);
+        columns[i] = c >= 0 && c < sprite.width ? c * 4 : -1;
     }
-    // The tint multiplies each texel (truncated, as SDL modulates it).
+    // The tint multiplies each texel (truncated, as SDL modulates it);
+    // transparent texels (most of a label's) are passed over first.
     const Uint32 kr = k.r, kg = k.g, kb = k.b, ka = k.a;
+    const bool blend = b.blend, white = kr == 255 && kg == 255 && kb == 255;  // a fade tints alpha only
     for (int y = y0; y < y1; ++y) {
         const int r = oy + texel(stepY, y - dy, dh, mirrorY);
         if (r < 0 || r >= sprite.height) continue;
-        const std::uint8_t* src = sprite.rgba.data() + std::size_t(r) * std::size_t(sprite.width) * 4;
-        Uint32* p = rowOf(surface_, y) + x0;
-        for (int i = 0; i < x1 - x0; ++i) {
-            const int c = columns_[std::size_t(i)];
-            if (c < 0) continue;
-            const std::uint8_t* t = src + std::size_t(c) * 4;
-            const Uint32 a = t[3] * ka / 255;
-            if (a == 0 && b.blend) continue;
-            const Uint32 rb = (t[0] * kr / 255) << 16 | t[2] * kb / 255, g = (t[1] * kg / 255) << 8;
-            p[i] = b.blend ? blendOver(p[i], rb, g, a) : a << 24 | rb | g;
+        const std::uint8_t* const src = sprite.rgba.data() + std::size_t(r) * std::size_t(sprite.width) * 4;
+        Uint32* const p = rowOf(surface_, y) + x0;
+        for (int i = 0; i < n; ++i) {
+            if (columns[i] < 0) continue;
+            const std::uint8_t* t = src + columns[i];
+            const Uint32 ta = t[3];
+            if (ta == 0 && blend) continue;
+            const Uint32 a = div255(ta * ka);
+            Uint32 rb, g;
+            if (white) {
+                rb = Uint32(t[0]) << 16 | t[2], g = Uint32(t[1]) << 8;
+            } else {
+                rb = div255(t[0] * kr) << 16 | div255(t[2] * kb), g = div255(t[1] * kg) << 8;
+            }
+            if (a == 255 || !blend) p[i] = a << 24 | rb | g;
+            else if (a != 0) p[i] = blendOver(p[i], rb, g, a);
         }
     }
     if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);

@@ -107,8 +107,10 @@ private:
     int width_ = 0, height_ = 0;
     bool software_ = false;
     bool intoCache_ = false;  // drawing into a stage cache texture, not the target
+    // pictureSurface's texel of each target column, and their tinted colours.
     std::vector<int> columns_;
-    int sampled_ = 0;  // pictureSurface's texel column of each target column
+    std::vector<Uint32> texels_;
+    int sampled_ = 0;  // quads sampled by the last submit
     // A fill batch written straight into surface_ (after SDL's queued work).
     void fillSurface(const DrawList::Batch& batch);
     // A textured batch bound for surface_: its scaled or tinted upright
