@@ -27,6 +27,11 @@
 // (setUnder: a cleared target), the first quad's translucent runs and fills
 // are worked out over that colour and drawn opaque.
 //
+// Any other upright quad of a sprite on the software renderer is noted in
+// its batch (Batch::pictures): bound for the offscreen target, the backend
+// samples the sprite's own pixels for it when it is scaled or tinted, instead
+// of SDL's stretching and tinting blitters.
+//
 // Steady pictures (quadSteady, for UI images and labels): SDL's software
 // renderer stretches and tints a scaled quad pixel by pixel through its
 // slowest blitters. An upright quad that keeps its pixel size and colour
