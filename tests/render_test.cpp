@@ -375,6 +375,32 @@ TEST(StageCache, CachedFramesMatchDirectlyDrawnOnes) {
         EXPECT_EQ(wholeRedraws, 0);
         EXPECT_EQ(steps, 4);
     }
+    // Zooms held until the cache is drawn again at them, one after another,
+    // the hill's colour changed while each holds: every scaled copy shows
+    // the cache as it was last drawn, not as it was when last copied scaled.
+    {
+        vx::World world;
+        load(world);
+        auto& render = world.service<vx::RenderService>();
+        world.advanceFrames(3);
+        const float sizes[] = {4.5f, 5.1f, 4.7f, 5.0f};
+        const vx::Color hills[] = {{0.9f, 0.7f, 0.5f, 1}, {0.3f, 0.8f, 0.3f, 1}, {0.8f, 0.2f, 0.6f, 1}, {0.2f, 0.4f, 0.9f, 1}};
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(sizes[k]);
+            auto view = [&](vx::World& w) {
+                zoomTo(sizes[k])(w);
+                w.find("hill")->getComponent<vx::SpriteRenderer>()->color = hills[k];
+            };
+            zoomTo(sizes[k])(world);
+            world.advanceFrames(1);
+            ASSERT_TRUE(render.lastFrameStats().cacheScaled);
+            EXPECT_LE(scaledOff(render.capture(), directly(view)), scaledSlack);
+            world.find("hill")->getComponent<vx::SpriteRenderer>()->color = hills[(k + 1) % 4];
+            world.advanceFrames(vx::RenderService::kRegrowFrames + 2 * vx::RenderService::kSettleFrames);
+            ASSERT_EQ(render.lastFrameStats().cachedSprites, 4);
+            ASSERT_FALSE(render.lastFrameStats().cacheScaled);
+        }
+    }
     // A fighter that rests every other frame (after the stage in draw order)
     // never has the cache redrawn: it stays the stage's three sprites.
     vx::World world;

@@ -178,6 +178,7 @@ bool RenderBackend::drawIntoCache(int slot) {
         return SDL_SetRenderTarget(renderer_, nullptr) == 0;
     }
     if (slot >= kCacheSlots || !caches_[slot].texture) return false;
+    caches_[slot].read = false;
     intoCache_ = SDL_SetRenderTarget(renderer_, caches_[slot].texture) == 0;
     return intoCache_;
 }
@@ -315,8 +316,48 @@ void RenderBackend::copyCache(int slot, int x, int y) {
     SDL_RenderCopy(renderer_, caches_[slot].texture, &src, nullptr);
 }
 
+bool RenderBackend::scaleIntoSurface(Cache& c, float x, float y, float w, float h) {
+    if (!c.read) {
+        // Read once after the cache was drawn: the camera zooms for many
+        // frames over the same cache.
+        c.pixels.resize(std::size_t(c.width) * std::size_t(c.height));
+        if (SDL_SetRenderTarget(renderer_, c.texture) != 0) return false;
+        const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, c.pixels.data(), c.width * 4) == 0;
+        SDL_SetRenderTarget(renderer_, nullptr);
+        if (!ok) return false;
+        c.read = true;
+    }
+    SDL_RenderFlush(renderer_);  // what SDL has queued lies below
+    SDL_Surface* s = surface_;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    // Each target pixel shows the cache pixel under its centre.
+    const double sx = double(w) / s->w, sy = double(h) / s->h;
+    auto sample = [](double at, int size) { return std::clamp(int(std::floor(at)), 0, size - 1); };
+    runs_.clear();
+    for (int i = 0; i < s->w; ++i) {
+        const int from = sample(x + (i + 0.5) * sx, c.width);
+        if (!runs_.empty() && runs_.back().from + runs_.back().count == from) ++runs_.back().count;
+        else runs_.push_back({i, from, 1});
+    }
+    int last = -1;
+    for (int j = 0; j < s->h; ++j) {
+        const int row = sample(y + (j + 0.5) * sy, c.height);
+        Uint32* p = rowOf(s, j);
+        if (row == last) {
+            std::memcpy(p, rowOf(s, j - 1), std::size_t(s->w) * 4);  // the row above shows the same
+            continue;
+        }
+        const Uint32* q = c.pixels.data() + std::size_t(row) * std::size_t(c.width);
+        for (const Run& r : runs_) std::memcpy(p + r.to, q + r.from, std::size_t(r.count) * 4);
+        last = row;
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return true;
+}
+
 void RenderBackend::copyCacheScaled(int slot, float x, float y, float w, float h) {
     if (slot < 0 || slot >= kCacheSlots || !caches_[slot].texture || w <= 0 || h <= 0) return;
+    if (surface_ && !intoCache_ && scaleIntoSurface(caches_[slot], x, y, w, h)) return;
     // SDL takes whole source pixels and whole output pixels (it truncates
     // fractions): the whole source pixels around the part, onto the output
     // rectangle they cover, each edge rounded to the nearest pixel (SDL

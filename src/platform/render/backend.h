@@ -101,7 +101,20 @@ private:
     struct Cache {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        // The texture's pixels read back, for scaled copies into surface_;
+        // stale once anything is drawn into the texture.
+        std::vector<Uint32> pixels;
+        bool read = false;
     };
+    // copyCacheScaled into surface_ from the cache's pixels read back: rows
+    // of runs of consecutive texels, each copied whole (near a scale of 1 a
+    // row is a few dozen runs; SDL steps texel by texel at about four times
+    // the cost). False when the pixels cannot be read.
+    bool scaleIntoSurface(Cache& cache, float x, float y, float w, float h);
+    struct Run {
+        int to, from, count;
+    };
+    std::vector<Run> runs_;
     Cache caches_[kCacheSlots];
     float whiteU_ = 0, whiteV_ = 0;
     int width_ = 0, height_ = 0;
