@@ -383,7 +383,7 @@ TEST(StageCache, CachedFramesMatchDirectlyDrawnOnes) {
         load(world);
         auto& render = world.service<vx::RenderService>();
         world.advanceFrames(3);
-        const float sizes[] = {4.5f, 5.1f, 4.7f, 5.0f};
+        const float sizes[] = {4.5f, 5.1f, 4.0f, 4.6f};
         const vx::Color hills[] = {{0.9f, 0.7f, 0.5f, 1}, {0.3f, 0.8f, 0.3f, 1}, {0.8f, 0.2f, 0.6f, 1}, {0.2f, 0.4f, 0.9f, 1}};
         for (int k = 0; k < 4; ++k) {
             SCOPED_TRACE(sizes[k]);

@@ -334,11 +334,17 @@ bool RenderBackend::scaleIntoSurface(Cache& c, float x, float y, float w, float 
     const double sx = double(w) / s->w, sy = double(h) / s->h;
     auto sample = [](double at, int size) { return std::clamp(int(std::floor(at)), 0, size - 1); };
     runs_.clear();
+    columns_.resize(std::size_t(s->w));
     for (int i = 0; i < s->w; ++i) {
         const int from = sample(x + (i + 0.5) * sx, c.width);
+        columns_[std::size_t(i)] = from;
         if (!runs_.empty() && runs_.back().from + runs_.back().count == from) ++runs_.back().count;
         else runs_.push_back({i, from, 1});
     }
+    // Zoomed in further, runs get short (a texel shown twice every few
+    // pixels): then each pixel is looked up on its own.
+    const bool gather = runs_.size() * 6 > std::size_t(s->w);
+    const int* const columns = columns_.data();
     int last = -1;
     for (int j = 0; j < s->h; ++j) {
         const int row = sample(y + (j + 0.5) * sy, c.height);
@@ -348,7 +354,11 @@ bool RenderBackend::scaleIntoSurface(Cache& c, float x, float y, float w, float 
             continue;
         }
         const Uint32* q = c.pixels.data() + std::size_t(row) * std::size_t(c.width);
-        for (const Run& r : runs_) std::memcpy(p + r.to, q + r.from, std::size_t(r.count) * 4);
+        if (gather) {
+            for (int i = 0; i < s->w; ++i) p[i] = q[columns[i]];
+        } else {
+            for (const Run& r : runs_) std::memcpy(p + r.to, q + r.from, std::size_t(r.count) * 4);
+        }
         last = row;
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
