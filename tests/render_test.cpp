@@ -375,6 +375,32 @@ TEST(StageCache, CachedFramesMatchDirectlyDrawnOnes) {
         EXPECT_EQ(wholeRedraws, 0);
         EXPECT_EQ(steps, 4);
     }
+    // Zooms held until the cache is drawn again at them, one after another,
+    // the hill's colour changed while each holds: every scaled copy shows
+    // the cache as it was last drawn, not as it was when last copied scaled.
+    {
+        vx::World world;
+        load(world);
+        auto& render = world.service<vx::RenderService>();
+        world.advanceFrames(3);
+        const float sizes[] = {4.5f, 5.1f, 4.0f, 4.6f};
+        const vx::Color hills[] = {{0.9f, 0.7f, 0.5f, 1}, {0.3f, 0.8f, 0.3f, 1}, {0.8f, 0.2f, 0.6f, 1}, {0.2f, 0.4f, 0.9f, 1}};
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(sizes[k]);
+            auto view = [&](vx::World& w) {
+                zoomTo(sizes[k])(w);
+                w.find("hill")->getComponent<vx::SpriteRenderer>()->color = hills[k];
+            };
+            zoomTo(sizes[k])(world);
+            world.advanceFrames(1);
+            ASSERT_TRUE(render.lastFrameStats().cacheScaled);
+            EXPECT_LE(scaledOff(render.capture(), directly(view)), scaledSlack);
+            world.find("hill")->getComponent<vx::SpriteRenderer>()->color = hills[(k + 1) % 4];
+            world.advanceFrames(vx::RenderService::kRegrowFrames + 2 * vx::RenderService::kSettleFrames);
+            ASSERT_EQ(render.lastFrameStats().cachedSprites, 4);
+            ASSERT_FALSE(render.lastFrameStats().cacheScaled);
+        }
+    }
     // A fighter that rests every other frame (after the stage in draw order)
     // never has the cache redrawn: it stays the stage's three sprites.
     vx::World world;
@@ -506,6 +532,83 @@ TEST(SpannedQuads, AreFilledRunsThatLookAsTexturedOnes) {
             EXPECT_EQ(outOfRange(filled, copied, 3, 0, 0, texel), 0);
             EXPECT_EQ(outOfRange(copied, filled, 3, 0, 0, texel), 0);
         }
+    }
+}
+
+// Scaled or tinted upright quads of a picture (particles, small sprites) are
+// sampled from the sprite's own pixels into the offscreen surface: they must
+// look as SDL draws the same list through its texture (here into a stage
+// cache texture, then copied out): scaled up and down, mirrored, tinted,
+// translucent, unblended, cut by the target's edge and by a clip rectangle,
+// over what is drawn before them: the same texel at every pixel, up to
+// blending's rounding.
+TEST(SampledQuads, AreTheTexelsSdlDraws) {
+    vx::World world;
+    auto& render = world.service<vx::RenderService>();
+    ASSERT_TRUE(render.openOffscreen(160, 100));
+    vx::RenderBackend* b = render.backend();
+    ASSERT_TRUE(b->cacheTexture(0, 160, 100));
+    // A 12 x 8 picture with no two texels alike: a moved, flipped or
+    // stretched texel shows. Its alpha falls to the right (the bottom right
+    // corner transparent), so blending shows too.
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 12; ++x)
+            px.insert(px.end(), {std::uint8_t(20 * x + 10), std::uint8_t(30 * y + 20), std::uint8_t(x * y * 3 + 40),
+                                 std::uint8_t(x == 11 && y == 7 ? 0 : 255 - 14 * x)});
+    const std::shared_ptr<vx::Sprite> picture = vx::Sprite::fromPixels("picture", 12, 8, px, 100);
+    picture->spans.clear();
+    std::vector<std::uint8_t> solid = px;
+    for (std::size_t i = 3; i < solid.size(); i += 4) solid[i] = 255;
+    const std::shared_ptr<vx::Sprite> opaque = vx::Sprite::fromPixels("opaque", 12, 8, solid, 100);
+    opaque->spans.clear();
+    ASSERT_TRUE(opaque->opaque);
+    std::string error;
+    const std::shared_ptr<vx::Sprite> disc = vx::Sprite::load("", "shape:circle", error);
+    ASSERT_TRUE(disc) << error;
+    struct Case {
+        const char* what;
+        const vx::Sprite& sprite;
+        float x0, y0, x1, y1;  // list space, y up
+        vx::Color32 color;
+        bool flipX, flipY;
+        bool clip;  // within a clip rectangle of (30, 20) 70 x 50 target pixels
+    } cases[] = {
+        {"scaled up on fractional pixels", *picture, 10.6f, 12.3f, 130.2f, 88.9f, {}, false, false, false},
+        {"scaled down", *picture, 40.2f, 40.7f, 47.9f, 45.1f, {}, false, false, false},
+        {"mirrored both ways", *picture, 20.5f, 15.5f, 80.5f, 55.5f, {}, true, true, false},
+        {"tinted and translucent", *picture, 5.1f, 30.8f, 101.3f, 94.4f, {250, 120, 60, 150}, false, false, false},
+        {"opaque at full colour: unblended", *opaque, 33.3f, 9.9f, 150.1f, 70.2f, {90, 255, 200, 255}, false, false, false},
+        {"cut by the target's top left corner", *picture, -41.4f, 52.2f, 62.8f, 131.6f, {}, true, false, false},
+        {"cut by a clip rectangle", *picture, 12.2f, 8.7f, 140.4f, 91.1f, {200, 200, 255, 220}, false, false, true},
+        {"a small translucent disc (a particle)", *disc, 70.4f, 40.2f, 91.7f, 61.5f, {255, 230, 180, 170}, false, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The list: a fill over half the target, then the quad.
+        vx::DrawList list(b);
+        list.toPixels.d = -1;
+        list.toPixels.ty = 100;
+        list.fillRect({0, 0}, {80, 100}, {30, 140, 70, 255});
+        if (c.clip) list.setClip(30, 20, 70, 50);
+        const Vec2 q[4] = {{c.x0, c.y0}, {c.x1, c.y0}, {c.x1, c.y1}, {c.x0, c.y1}};
+        list.quad(c.sprite, q, c.color, c.flipX, c.flipY);
+        list.clearClip();
+        const vx::Color background{0.15f, 0.1f, 0.35f, 1};
+        b->clear(background);
+        const vx::FrameImage sampled = submitted(*b, list);
+        EXPECT_EQ(b->sampledQuads(), 1);
+        // The same list through SDL: drawn into the cache texture, copied out.
+        ASSERT_TRUE(b->drawIntoCache(0));
+        b->clear(background);
+        b->submit(list);
+        EXPECT_EQ(b->sampledQuads(), 0);
+        ASSERT_TRUE(b->drawIntoCache(-1));
+        b->copyCache(0, 0, 0);
+        vx::FrameImage copied;
+        ASSERT_TRUE(b->readPixels(copied));
+        EXPECT_EQ(outOfRange(sampled, copied, 2, 0, 0, 0), 0) << "the same texels, pixel for pixel";
     }
 }
 

@@ -26,10 +26,42 @@ struct SpriteTexture {
     SDL_Texture* texture = nullptr;
     bool owned = false;  // own texture (freed with the sprite), not an atlas slot
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    // The sprite's top-left texel in the texture, and the texture's size.
+    int x = 0, y = 0, textureW = 0, textureH = 0;
     ~SpriteTexture() {
         if (owned && texture && token && token->alive) SDL_DestroyTexture(texture);
     }
 };
+
+// `rb` (red and blue in bytes 2 and 0) and `g` (byte 1) blended at alpha `a`
+// over the target pixel `d`, as SDL_BLENDMODE_BLEND does: colour =
+// src * a + dst * (1 - a), two channels at a time in 8.8 fixed point (an a
+// of 255 weighs 256: full); alpha = a + dst * (1 - a).
+inline Uint32 blendOver(Uint32 d, Uint32 rb, Uint32 g, Uint32 a) {
+    const Uint32 w = a + (a >> 7), iw = 256 - w;
+    const Uint32 orb = ((rb * w + (d & 0xff00ffu) * iw) >> 8) & 0xff00ffu;
+    const Uint32 og = ((g * w + (d & 0xff00u) * iw) >> 8) & 0xff00u;
+    const Uint32 da = d >> 24;  // 255 on a cleared target: it stays so
+    const Uint32 oa = da == 255 ? 255 : (a * 255 + da * (255 - a) + 127) / 255;
+    return oa << 24 | orb | og;
+}
+
+// x / 255, truncated, for x up to 255 * 255 (a product of two channels).
+inline Uint32 div255(Uint32 x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// The part of a surface a batch may draw on: the surface within its clip.
+SDL_Rect drawable(const SDL_Surface* s, const DrawList::Batch& b) {
+    int x0 = 0, y0 = 0, x1 = s->w, y1 = s->h;
+    if (b.clip.w >= 0) {
+        x0 = std::max(x0, b.clip.x), y0 = std::max(y0, b.clip.y);
+        x1 = std::min(x1, b.clip.x + b.clip.w), y1 = std::min(y1, b.clip.y + b.clip.h);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Uint32* rowOf(SDL_Surface* s, int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + std::ptrdiff_t(y) * s->pitch);
+}
 
 }  // namespace
 
@@ -146,6 +178,7 @@ bool RenderBackend::drawIntoCache(int slot) {
         return SDL_SetRenderTarget(renderer_, nullptr) == 0;
     }
     if (slot >= kCacheSlots || !caches_[slot].texture) return false;
+    caches_[slot].read = false;
     intoCache_ = SDL_SetRenderTarget(renderer_, caches_[slot].texture) == 0;
     return intoCache_;
 }
@@ -154,11 +187,8 @@ void RenderBackend::fillSurface(const DrawList::Batch& b) {
     SDL_RenderFlush(renderer_);  // what SDL has queued lies below
     SDL_Surface* s = surface_;
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
-    int cx0 = 0, cy0 = 0, cx1 = s->w, cy1 = s->h;
-    if (b.clip.w >= 0) {
-        cx0 = std::max(cx0, b.clip.x), cy0 = std::max(cy0, b.clip.y);
-        cx1 = std::min(cx1, b.clip.x + b.clip.w), cy1 = std::min(cy1, b.clip.y + b.clip.h);
-    }
+    const SDL_Rect area = drawable(s, b);
+    const int cx0 = area.x, cy0 = area.y, cx1 = area.x + area.w, cy1 = area.y + area.h;
     for (std::size_t q = 0; q + 3 < b.vertices.size(); q += 4) {
         const DrawVertex& tl = b.vertices[q];
         const DrawVertex& br = b.vertices[q + 2];
@@ -170,32 +200,169 @@ void RenderBackend::fillSurface(const DrawList::Batch& b) {
         const Color32 c = tl.color;
         const Uint32 rb = Uint32(c.r) << 16 | c.b, g = Uint32(c.g) << 8;
         for (int row = y0; row < y1; ++row) {
-            Uint32* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + std::ptrdiff_t(row) * s->pitch) + x0;
+            Uint32* p = rowOf(s, row) + x0;
             const int n = x1 - x0;
             if (c.a == 255 || !b.blend) {
                 std::fill_n(p, n, 0xff000000u | rb | g);
                 continue;
             }
-            // dst = src * a + dst * (1 - a), two channels at a time in
-            // 8.8 fixed point (a of 255 weighs 256: full).
-            const Uint32 a = Uint32(c.a) + (c.a >> 7), ia = 256 - a;
-            const Uint32 srb = rb * a, sg = g * a, sa = Uint32(c.a) * 255;
-            for (int i = 0; i < n; ++i) {
-                const Uint32 d = p[i];
-                const Uint32 orb = ((srb + (d & 0xff00ffu) * ia) >> 8) & 0xff00ffu;
-                const Uint32 og = ((sg + (d & 0xff00u) * ia) >> 8) & 0xff00u;
-                const Uint32 oa = (sa + (d >> 24) * (255 - Uint32(c.a)) + 127) / 255;
-                p[i] = oa << 24 | orb | og;
-            }
+            for (int i = 0; i < n; ++i) p[i] = blendOver(p[i], rb, g, c.a);
         }
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+
+bool RenderBackend::pictureSurface(const DrawList::Batch& b, std::uint32_t index, const Sprite& sprite) {
+    const auto* st = static_cast<const SpriteTexture*>(sprite.backendData.get());
+    if (!st || st->token != token_ || st->texture != b.texture ||
+        sprite.rgba.size() < std::size_t(sprite.width) * std::size_t(sprite.height) * 4)
+        return false;
+    const DrawVertex& tl = b.vertices[std::size_t(b.indices[index])];
+    const DrawVertex& br = b.vertices[std::size_t(b.indices[index + 2])];
+    // As SDL turns the upright quad into a copy: whole texels from the
+    // texture coordinates (start and size truncated apart, a negative size
+    // mirrors), whole target pixels likewise.
+    const float tw = float(st->textureW), th = float(st->textureH);
+    int sx = int(tl.u * tw), sy = int(tl.v * th);
+    int sw = int(br.u * tw - float(sx)), sh = int(br.v * th - float(sy));
+    const int dx = int(tl.x), dy = int(tl.y);
+    const int dw = int(br.x - tl.x), dh = int(br.y - tl.y);
+    if (sw == 0 || sh == 0) return false;
+    const bool mirrorX = sw < 0, mirrorY = sh < 0;
+    if (mirrorX) sw = -sw, sx -= sw;
+    if (mirrorY) sh = -sh, sy -= sh;
+    const Color32 k = tl.color;
+    if (sw == dw && sh == dh && !mirrorX && !mirrorY && k == Color32{}) return false;
+    if (dw <= 0 || dh <= 0) return true;
+    const SDL_Rect area = drawable(surface_, b);
+    const int x0 = std::max(dx, area.x), x1 = std::min(dx + dw, area.x + area.w);
+    const int y0 = std::max(dy, area.y), y1 = std::min(dy + dh, area.y + area.h);
+    if (x0 >= x1 || y0 >= y1) return true;
+    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return false;
+    // Nearest texels as SDL's scaling blit takes them: 16.16 fixed point
+    // steps from the middle of the first pixel; a mirrored copy reads the
+    // scaled picture backwards. Texels are counted from the sprite's corner.
+    const Uint32 stepX = (Uint32(sw) << 16) / Uint32(dw), stepY = (Uint32(sh) << 16) / Uint32(dh);
+    auto texel = [](Uint32 step, int i, int n, bool mirror) {
+        const Uint32 at = Uint32(mirror ? n - 1 - i : i);
+        return int((step / 2 + at * step) >> 16);
+    };
+    const int n = x1 - x0;
+    columns_.resize(std::size_t(n));
+    int* const columns = columns_.data();  // byte offset of each column's texel in its row; -1: none
+    const int ox = sx - st->x, oy = sy - st->y;
+    for (int i = 0; i < n; ++i) {
+        const int c = ox + texel(stepX, x0 + i - dx, dw, mirrorX);
+        columns[i] = c >= 0 && c < sprite.width ? c * 4 : -1;
+    }
+    // The tint multiplies each texel (truncated, as SDL modulates it);
+    // transparent texels (most of a label's) are passed over first.
+    const Uint32 kr = k.r, kg = k.g, kb = k.b, ka = k.a;
+    const bool blend = b.blend, white = kr == 255 && kg == 255 && kb == 255;  // a fade tints alpha only
+    for (int y = y0; y < y1; ++y) {
+        const int r = oy + texel(stepY, y - dy, dh, mirrorY);
+        if (r < 0 || r >= sprite.height) continue;
+        const std::uint8_t* const src = sprite.rgba.data() + std::size_t(r) * std::size_t(sprite.width) * 4;
+        Uint32* const p = rowOf(surface_, y) + x0;
+        for (int i = 0; i < n; ++i) {
+            if (columns[i] < 0) continue;
+            const std::uint8_t* t = src + columns[i];
+            const Uint32 ta = t[3];
+            if (ta == 0 && blend) continue;
+            const Uint32 a = div255(ta * ka);
+            Uint32 rb, g;
+            if (white) {
+                rb = Uint32(t[0]) << 16 | t[2], g = Uint32(t[1]) << 8;
+            } else {
+                rb = div255(t[0] * kr) << 16 | div255(t[2] * kb), g = div255(t[1] * kg) << 8;
+            }
+            if (a == 255 || !blend) p[i] = a << 24 | rb | g;
+            else if (a != 0) p[i] = blendOver(p[i], rb, g, a);
+        }
+    }
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    return true;
+}
+
+void RenderBackend::drawTextured(const DrawList::Batch& b) {
+    auto* texture = static_cast<SDL_Texture*>(b.texture);
+    if (texture) SDL_SetTextureBlendMode(texture, b.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    // SDL draws the indices [from, to) of the batch.
+    auto sdl = [&](std::size_t from, std::size_t to) {
+        if (from < to)
+            SDL_RenderGeometry(renderer_, texture, reinterpret_cast<const SDL_Vertex*>(b.vertices.data()),
+                               int(b.vertices.size()), b.indices.data() + from, int(to - from));
+    };
+    std::size_t done = 0;  // indices drawn so far, by SDL or here
+    bool flushed = false;  // SDL's work so far is in the surface
+    for (const DrawList::Batch::Picture& q : b.pictures) {
+        if (q.index < done) continue;
+        if (q.index > done) {
+            // What lies between (shapes, turned quads, quads SDL copies as
+            // fast) is drawn by SDL, below this quad.
+            sdl(done, q.index);
+            done = q.index;
+            flushed = false;
+        }
+        if (!flushed) SDL_RenderFlush(renderer_), flushed = true;
+        if (pictureSurface(b, q.index, *q.sprite)) done = q.index + 6, ++sampled_;
+    }
+    sdl(done, b.indices.size());
 }
 
 void RenderBackend::copyCache(int slot, int x, int y) {
     if (slot < 0 || slot >= kCacheSlots || !caches_[slot].texture) return;
     const SDL_Rect src{x, y, width_, height_};
     SDL_RenderCopy(renderer_, caches_[slot].texture, &src, nullptr);
+}
+
+bool RenderBackend::scaleIntoSurface(Cache& c, float x, float y, float w, float h) {
+    if (!c.read) {
+        // Read once after the cache was drawn: the camera zooms for many
+        // frames over the same cache.
+        c.pixels.resize(std::size_t(c.width) * std::size_t(c.height));
+        if (SDL_SetRenderTarget(renderer_, c.texture) != 0) return false;
+        const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, c.pixels.data(), c.width * 4) == 0;
+        SDL_SetRenderTarget(renderer_, nullptr);
+        if (!ok) return false;
+        c.read = true;
+    }
+    SDL_RenderFlush(renderer_);  // what SDL has queued lies below
+    SDL_Surface* s = surface_;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    // Each target pixel shows the cache pixel under its centre.
+    const double sx = double(w) / s->w, sy = double(h) / s->h;
+    auto sample = [](double at, int size) { return std::clamp(int(std::floor(at)), 0, size - 1); };
+    runs_.clear();
+    columns_.resize(std::size_t(s->w));
+    for (int i = 0; i < s->w; ++i) {
+        const int from = sample(x + (i + 0.5) * sx, c.width);
+        columns_[std::size_t(i)] = from;
+        if (!runs_.empty() && runs_.back().from + runs_.back().count == from) ++runs_.back().count;
+        else runs_.push_back({i, from, 1});
+    }
+    // Zoomed in further, runs get short (a texel shown twice every few
+    // pixels): then each pixel is looked up on its own.
+    const bool gather = runs_.size() * 6 > std::size_t(s->w);
+    const int* const columns = columns_.data();
+    int last = -1;
+    for (int j = 0; j < s->h; ++j) {
+        const int row = sample(y + (j + 0.5) * sy, c.height);
+        Uint32* p = rowOf(s, j);
+        if (row == last) {
+            std::memcpy(p, rowOf(s, j - 1), std::size_t(s->w) * 4);  // the row above shows the same
+            continue;
+        }
+        const Uint32* q = c.pixels.data() + std::size_t(row) * std::size_t(c.width);
+        if (gather) {
+            for (int i = 0; i < s->w; ++i) p[i] = q[columns[i]];
+        } else {
+            for (const Run& r : runs_) std::memcpy(p + r.to, q + r.from, std::size_t(r.count) * 4);
+        }
+        last = row;
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return true;
 }
 
 namespace {
@@ -234,6 +401,7 @@ int copyBands(int s0, int s1, float origin, float scale, int limit, CopyBand out
 
 void RenderBackend::copyCacheScaled(int slot, float x, float y, float w, float h) {
     if (slot < 0 || slot >= kCacheSlots || !caches_[slot].texture || w <= 0 || h <= 0) return;
+    if (surface_ && !intoCache_ && scaleIntoSurface(caches_[slot], x, y, w, h)) return;
     // SDL takes whole source pixels and whole output pixels (it truncates
     // fractions): the whole source pixels around the part, onto the output
     // rectangle they cover, each edge rounded to the nearest pixel. That
@@ -258,6 +426,7 @@ void RenderBackend::copyCacheScaled(int slot, float x, float y, float w, float h
 
 int RenderBackend::submit(const DrawList& list) {
     int sent = 0;
+    sampled_ = 0;
     DrawList::Clip current;
     for (int i = 0; i < list.batchCount(); ++i) {
         const DrawList::Batch& b = list.batch(i);
@@ -273,6 +442,11 @@ int RenderBackend::submit(const DrawList& list) {
         }
         if (b.fill && surface_ && !intoCache_) {
             fillSurface(b);
+            ++sent;
+            continue;
+        }
+        if (!b.pictures.empty() && surface_ && !intoCache_) {
+            drawTextured(b);
             ++sent;
             continue;
         }
@@ -421,6 +595,8 @@ SDL_Texture* RenderBackend::textureFor(const Sprite& s, float& u0, float& v0, fl
             // Exact texel edges: SDL's software renderer turns upright quads
             // into whole-pixel source rectangles. The padding around each
             // slot is transparent, so edge samples bleed nothing visible.
+            made->x = x, made->y = y;
+            made->textureW = made->textureH = pages_[std::size_t(page)].size;
             made->u0 = float(x) / size;
             made->v0 = float(y) / size;
             made->u1 = float(x + s.width) / size;
@@ -428,6 +604,7 @@ SDL_Texture* RenderBackend::textureFor(const Sprite& s, float& u0, float& v0, fl
         } else {
             made->texture = upload(s, nullptr, nullptr);
             made->owned = true;
+            made->textureW = s.width, made->textureH = s.height;
             if (!made->texture) return nullptr;
         }
         s.backendData = made;

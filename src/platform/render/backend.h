@@ -60,6 +60,10 @@ public:
     // ours) are written into it here: SDL blends a filled rectangle pixel
     // by pixel at several times the cost of this loop.
     int submit(const DrawList& list);
+    // Quads the last submit drew from sprites' own pixels into the
+    // offscreen surface (scaled or tinted upright ones: SDL stretches and
+    // tints those through its slowest blitters).
+    int sampledQuads() const { return sampled_; }
     void present();
     // Reads the current target's pixels (RGBA8, top row first).
     bool readPixels(FrameImage& out);
@@ -100,14 +104,39 @@ private:
     struct Cache {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        // The texture's pixels read back, for scaled copies into surface_;
+        // stale once anything is drawn into the texture.
+        std::vector<Uint32> pixels;
+        bool read = false;
     };
+    // copyCacheScaled into surface_ from the cache's pixels read back: rows
+    // of runs of consecutive texels, each copied whole (near a scale of 1 a
+    // row is a few dozen runs; SDL steps texel by texel at about four times
+    // the cost). False when the pixels cannot be read.
+    bool scaleIntoSurface(Cache& cache, float x, float y, float w, float h);
+    struct Run {
+        int to, from, count;
+    };
+    std::vector<Run> runs_;
     Cache caches_[kCacheSlots];
     float whiteU_ = 0, whiteV_ = 0;
     int width_ = 0, height_ = 0;
     bool software_ = false;
     bool intoCache_ = false;  // drawing into a stage cache texture, not the target
+    // pictureSurface's texel of each target column, and their tinted colours.
+    std::vector<int> columns_;
+    std::vector<Uint32> texels_;
+    int sampled_ = 0;  // quads sampled by the last submit
     // A fill batch written straight into surface_ (after SDL's queued work).
     void fillSurface(const DrawList::Batch& batch);
+    // A textured batch bound for surface_: its scaled or tinted upright
+    // quads of sprites are sampled from the sprites' own pixels and blended
+    // into it here, the rest go to SDL in order.
+    void drawTextured(const DrawList::Batch& batch);
+    // One such quad (its six indices from `index`) written into surface_;
+    // false when SDL must draw it (not scaled or tinted: SDL's copy is as
+    // fast; or the sprite's pixels are not the texture's).
+    bool pictureSurface(const DrawList::Batch& batch, std::uint32_t index, const Sprite& sprite);
 };
 
 }  // namespace vx

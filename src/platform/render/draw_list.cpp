@@ -13,6 +13,7 @@ void DrawList::clear() {
     for (int i = 0; i < used_; ++i) {
         batches_[std::size_t(i)].vertices.clear();
         batches_[std::size_t(i)].indices.clear();
+        batches_[std::size_t(i)].pictures.clear();
     }
     used_ = 0;
     quads_ = 0;
@@ -71,7 +72,7 @@ DrawList::Batch& DrawList::batchFor(void* texture, bool blend, bool fill) {
 }
 
 void DrawList::push(void* texture, bool opaqueSource, const Vec2 c[4], Color32 color, Vec2 t0, Vec2 t1, Vec2 t2,
-                    Vec2 t3, const Color32* flat, const SpanSource* spans) {
+                    Vec2 t3, const Color32* flat, const SpanSource* spans, const Sprite* picture) {
     Vec2 uv[4] = {t0, t1, t2, t3};
     Vec2 p[4];
     for (int i = 0; i < 4; ++i) p[i] = toPixels.apply(c[i]);
@@ -146,6 +147,8 @@ void DrawList::push(void* texture, bool opaqueSource, const Vec2 c[4], Color32 c
         }
     }
     Batch& b = batchFor(texture, !(upright && opaqueSource && color.a == 255));
+    if (upright && picture && backend_ && backend_->software())
+        b.pictures.push_back({std::uint32_t(b.indices.size()), picture});
     const int base = int(b.vertices.size());
     for (int k = 0; k < 4; ++k) {
         int i = order[k];
@@ -224,7 +227,7 @@ void DrawList::quadPart(const Sprite& sprite, const Vec2 corners[4], Vec2 uvMin,
     const Color32 first = sprite.flat ? Color32{sprite.rgba[0], sprite.rgba[1], sprite.rgba[2], sprite.rgba[3]} : Color32{};
     const SpanSource spans{&sprite, u0, v0, u1, v1};
     push(tex, sprite.opaque, corners, color, map(uvMin.x, uvMin.y), map(uvMax.x, uvMin.y), map(uvMax.x, uvMax.y),
-         map(uvMin.x, uvMax.y), sprite.flat ? &first : nullptr, sprite.spans.empty() ? nullptr : &spans);
+         map(uvMin.x, uvMax.y), sprite.flat ? &first : nullptr, sprite.spans.empty() ? nullptr : &spans, &sprite);
 }
 
 void DrawList::quadSteady(const Sprite& sprite, const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax, Color32 color,
@@ -278,7 +281,7 @@ void DrawList::quadSteady(const Sprite& sprite, const Vec2 corners[4], Vec2 uvMi
     const Vec2 px[4] = {{fx0, fy1}, {fx1, fy1}, {fx1, fy0}, {fx0, fy0}};
     const Affine2 saved = toPixels;
     toPixels = Affine2{};
-    push(tex, shown->opaque, px, Color32{}, {u0, v1}, {u1, v1}, {u1, v0}, {u0, v0});
+    push(tex, shown->opaque, px, Color32{}, {u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}, nullptr, nullptr, shown);
     toPixels = saved;
     ++steadyQuads_;
 }

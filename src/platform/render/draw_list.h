@@ -27,6 +27,11 @@
 // (setUnder: a cleared target), the first quad's translucent runs and fills
 // are worked out over that colour and drawn opaque.
 //
+// Any other upright quad of a sprite on the software renderer is noted in
+// its batch (Batch::pictures): bound for the offscreen target, the backend
+// samples the sprite's own pixels for it when it is scaled or tinted, instead
+// of SDL's stretching and tinting blitters.
+//
 // Steady pictures (quadSteady, for UI images and labels): SDL's software
 // renderer stretches and tints a scaled quad pixel by pixel through its
 // slowest blitters. An upright quad that keeps its pixel size and colour
@@ -129,6 +134,15 @@ public:
         bool fill = false;
         std::vector<DrawVertex> vertices;
         std::vector<int> indices;
+        // Upright quads of a sprite whose own pixels the backend may sample
+        // instead of its texture (software renderer only): where the quad's
+        // six indices start (its corners top-left, top-right, bottom-right,
+        // bottom-left) and the sprite, in draw order.
+        struct Picture {
+            std::uint32_t index;
+            const Sprite* sprite;
+        };
+        std::vector<Picture> pictures;
     };
     int batchCount() const { return used_; }
     const Batch& batch(int i) const { return batches_[static_cast<std::size_t>(i)]; }
@@ -145,9 +159,11 @@ private:
     };
     // Adds a quad (corners and their uvs in list space order); `opaqueSource`:
     // the texels it shows all have alpha 255; `flat`: they are all this colour;
-    // `spans`: the picture's runs may be drawn instead.
+    // `spans`: the picture's runs may be drawn instead; `picture`: the sprite
+    // the texture shows, whose pixels the backend may sample itself.
     void push(void* texture, bool opaqueSource, const Vec2 corners[4], Color32 color, Vec2 uv0, Vec2 uv1, Vec2 uv2,
-              Vec2 uv3, const Color32* flat = nullptr, const SpanSource* spans = nullptr);
+              Vec2 uv3, const Color32* flat = nullptr, const SpanSource* spans = nullptr,
+              const Sprite* picture = nullptr);
     // The runs of an upright quad (target pixels and uvs top-left, top-right,
     // bottom-right, bottom-left) as filled rectangles; false when they would
     // cost more than the quad (many runs for few pixels) or the picture is
