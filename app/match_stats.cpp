@@ -147,65 +147,42 @@ double MatchStats::uprightEnemies() const {
     return alive > 0 ? up / alive : 0;
 }
 
-void MatchStats::write(WireWriter& out) const {
-    auto fighter = [&](const Fighter& f) {
-        out.put(f.damage);
-        out.put(f.dead);
-        out.put(f.aliveSeconds);
-        out.put(f.uprightSeconds);
+// One list of the fields for both ways (the wire's field() and items() read
+// or write).
+template <class Wire, class Stats>
+void MatchStats::wire(Wire& w, Stats& s) {
+    auto fighter = [&w](auto& f) {
+        w.field(f.damage);
+        w.field(f.dead);
+        w.field(f.aliveSeconds);
+        w.field(f.uprightSeconds);
     };
-    out.put(sawPlayer_);
-    fighter(player_);
-    out.put(std::uint64_t(enemies_.size()));
-    for (const Fighter& f : enemies_) fighter(f);
-    out.put(winner_);
-    out.put(seconds_);
-    out.put(hitsByPlayer_);
-    out.put(hitsByEnemies_);
-    out.put(stillSince_);
-    out.put(longestStill_);
-    out.put(pickUps_);
-    out.put(drops_);
-    out.put(shots_);
-    out.put(weaponHits_);
-    out.put(objectsLast_);
-    out.put(objectsGrown_);
-    out.put(gameDriven_);
-    out.put(byGame_);
-    out.put(coins_);
-    out.put(stars_);
+    w.field(s.sawPlayer_);
+    fighter(s.player_);
+    w.items(s.enemies_, fighter);
+    w.field(s.winner_);
+    w.field(s.seconds_);
+    w.field(s.hitsByPlayer_);
+    w.field(s.hitsByEnemies_);
+    w.field(s.stillSince_);
+    w.field(s.longestStill_);
+    w.field(s.pickUps_);
+    w.field(s.drops_);
+    w.field(s.shots_);
+    w.field(s.weaponHits_);
+    w.field(s.objectsLast_);
+    w.field(s.objectsGrown_);
+    w.field(s.gameDriven_);
+    w.field(s.byGame_);
+    w.field(s.coins_);
+    w.field(s.stars_);
 }
+
+void MatchStats::write(WireWriter& out) const { wire(out, *this); }
 
 void MatchStats::read(WireReader& in) {
     *this = MatchStats{};
-    auto fighter = [&](Fighter& f) {
-        in.get(f.damage);
-        in.get(f.dead);
-        in.get(f.aliveSeconds);
-        in.get(f.uprightSeconds);
-    };
-    in.get(sawPlayer_);
-    fighter(player_);
-    std::uint64_t enemies = 0;
-    in.get(enemies);
-    // A fighter takes more than one byte: more than the message holds is broken.
-    for (std::uint64_t i = 0; i < enemies && in.ok(); ++i) fighter(enemies_.emplace_back());
-    in.get(winner_);
-    in.get(seconds_);
-    in.get(hitsByPlayer_);
-    in.get(hitsByEnemies_);
-    in.get(stillSince_);
-    in.get(longestStill_);
-    in.get(pickUps_);
-    in.get(drops_);
-    in.get(shots_);
-    in.get(weaponHits_);
-    in.get(objectsLast_);
-    in.get(objectsGrown_);
-    in.get(gameDriven_);
-    in.get(byGame_);
-    in.get(coins_);
-    in.get(stars_);
+    wire(in, *this);
 }
 
 namespace {

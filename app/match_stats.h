@@ -101,6 +101,8 @@ private:
         double uprightShare() const { return aliveSeconds > 0 ? uprightSeconds / aliveSeconds : 0; }
     };
     static Fighter watch(HealthScript& h);
+    template <class Wire, class Stats>
+    static void wire(Wire& w, Stats& s);
     // Updates one fighter; returns the hits it took since the last look.
     // `dt` is the game time the frame took.
     static int update(Fighter& f, double dt);

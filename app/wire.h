@@ -32,6 +32,16 @@ public:
         put(std::uint64_t(values.size()));
         for (const T& v : values) put(v);
     }
+    // The same calls as WireReader's: one list of fields serves both ways.
+    template <class T>
+    void field(const T& value) {
+        put(value);
+    }
+    template <class T, class Each>
+    void items(const std::vector<T>& values, Each each) {
+        put(std::uint64_t(values.size()));
+        for (const T& v : values) each(v);
+    }
     const std::string& bytes() const { return bytes_; }
 
 private:
@@ -64,6 +74,18 @@ public:
         if (!ok_ || n > rest_.size()) return fail();
         values.assign(n, T{});
         for (T& v : values) get(v);
+    }
+    template <class T>
+    void field(T& value) {
+        get(value);
+    }
+    template <class T, class Each>
+    void items(std::vector<T>& values, Each each) {
+        std::uint64_t n = 0;
+        get(n);
+        if (!ok_ || n > rest_.size()) return fail();
+        values.assign(n, T{});
+        for (T& v : values) each(v);
     }
     bool ok() const { return ok_; }
     // Whether every byte was read (a message with bytes left over is broken too).
