@@ -307,7 +307,14 @@ void runBatch(int count, int jobs, const std::function<RunResult(int)>& play,
               const std::function<void(int, const RunResult&)>& report) {
     jobs = std::clamp(jobs, 1, std::max(1, count));
 #ifndef __EMSCRIPTEN__
-    if (jobs > 1 && singleThreaded() && runInProcesses(count, jobs, play, report)) return;
+    if (jobs > 1) {
+        const bool alone = singleThreaded();
+        if (alone && runInProcesses(count, jobs, play, report)) return;
+        // Correct either way, only slower: said, so that a lost speed-up has a reason.
+        vx::log::warning("the batch's " + std::to_string(count) + " runs play one after another: " +
+                         (alone ? "no worker process could be started (" + std::string(std::strerror(errno)) + ")"
+                                : std::string("this process already runs other threads, and forking it is not safe")));
+    }
 #endif
     for (int i = 0; i < count; ++i) report(i, play(i));
 }

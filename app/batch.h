@@ -14,7 +14,8 @@
 // child has none of the others, and a lock another thread held stays held
 // in it): a batch started in a process that already runs threads, or where
 // no worker can be started, plays its runs one after another right here, as
-// with one job. Worlds never play side by side in one process.
+// with one job, with a warning line that says why. Worlds never play side by
+// side in one process.
 #pragma once
 
 #include <functional>

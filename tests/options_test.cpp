@@ -85,6 +85,7 @@ TEST(Batch, SlowFirstRunHoldsTheOthersWithinTheLookAheadAndLinesStayInOrder) {
         if (otherThread) other = std::thread([done = release.get_future()] { done.wait(); });
         std::vector<int> order;
         std::set<std::string> players;
+        vxtest::LogCapture log;
         app::runBatch(
             kRuns, kJobs,
             [&](int i) {
@@ -116,8 +117,11 @@ TEST(Batch, SlowFirstRunHoldsTheOthersWithinTheLookAheadAndLinesStayInOrder) {
         const std::string here = std::to_string(::getpid());
         if (otherThread) {
             EXPECT_EQ(players, std::set<std::string>{here});
+            ASSERT_EQ(log.warnings.size(), 1u);
+            EXPECT_NE(log.warnings[0].find("already runs other threads"), std::string::npos) << log.warnings[0];
         } else {
             EXPECT_FALSE(players.contains(here));
+            EXPECT_TRUE(log.warnings.empty());
             EXPECT_GT(players.size(), 1u);
             EXPECT_LE(players.size(), static_cast<std::size_t>(kJobs));
         }
