@@ -13,7 +13,9 @@
 // the draw (the render phase), each with its own p50 and p99, to show which
 // part makes the slow frames, and the frames that rasterised text (a HUD
 // label that changed) are counted apart (text_frames, text_p50_ms against
-// no_text_p99_ms of the others). BM_BrawlSimFrameTimes is the same fight
+// no_text_p99_ms of the others); slow_* say what the frames at or above the
+// p99 drew (cache steps, zooms, text, particles: the lever to look at next).
+// BM_BrawlSimFrameTimes is the same fight
 // without a render target (as in tests and plain headless runs).
 #include <benchmark/benchmark.h>
 
@@ -51,7 +53,9 @@ void frameTimes(benchmark::State& state, bool drawn) {
     }
     std::vector<double> total, sim, draw;
     std::vector<double> withText, withoutText;  // whole frames, by whether text was rasterised
+    std::vector<vx::RenderService::Stats> kinds;   // what each frame drew
     total.reserve(std::size_t(state.max_iterations));
+    kinds.reserve(std::size_t(state.max_iterations));
     for (auto _ : state) {
         steerPlayer(w);
         const auto t0 = std::chrono::steady_clock::now();
@@ -62,6 +66,7 @@ void frameTimes(benchmark::State& state, bool drawn) {
         draw.push_back(d);
         sim.push_back(std::max(0.0, t - d));
         (render.lastFrameStats().textRenders > 0 ? withText : withoutText).push_back(t);
+        kinds.push_back(render.lastFrameStats());
     }
     const double p50 = percentile(total, 50);
     state.counters["p50_ms"] = p50 * 1e3;
@@ -77,6 +82,27 @@ void frameTimes(benchmark::State& state, bool drawn) {
         state.counters["text_frames"] = double(withText.size());
         state.counters["text_p50_ms"] = percentile(withText, 50) * 1e3;
         state.counters["no_text_p99_ms"] = percentile(withoutText, 99) * 1e3;
+        // What the slowest frames (at or above the 99th percentile) drew: a
+        // step of the next stage cache, the cache copied scaled (a zoom),
+        // text rasterised, and their particles on average.
+        const double slow = percentile(total, 99);
+        double frames = 0, steps = 0, scaled = 0, texts = 0, particles = 0;
+        for (std::size_t i = 0; i < total.size(); ++i) {
+            if (total[i] < slow) continue;
+            ++frames;
+            steps += kinds[i].cacheSteps > 0;
+            scaled += kinds[i].cacheScaled;
+            texts += kinds[i].textRenders > 0;
+            particles += kinds[i].particles;
+        }
+        state.counters["slow_frames"] = frames;
+        state.counters["slow_cache_steps"] = steps;
+        state.counters["slow_zooms"] = scaled;
+        state.counters["slow_texts"] = texts;
+        state.counters["slow_particles"] = frames > 0 ? particles / frames : 0;
+        double allParticles = 0;
+        for (const auto& k : kinds) allParticles += k.particles;
+        state.counters["particles"] = kinds.empty() ? 0 : allParticles / double(kinds.size());
     }
 }
 
