@@ -26,51 +26,43 @@ int defaultJobs() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 int aheadLimit(int jobs) { return 4 * std::max(jobs, 1); }
 
+namespace {
+
+void part(WireWriter& w, const MatchStats& m) { m.write(w); }
+void part(WireReader& w, MatchStats& m) { m.read(w); }
+void part(WireWriter& w, const FrameTimes& t) { t.write(w); }
+void part(WireReader& w, FrameTimes& t) { t.read(w); }
+
+// A run's message, one list of its fields for both ways.
+template <class Wire, class Result, class Lines>
+void runFields(Wire& w, Result& r, Lines& lines) {
+    w.items(lines, [&w](auto& l) {
+        w.field(l.level);
+        w.field(l.text);
+    });
+    w.field(r.frames);
+    w.field(r.seconds);
+    w.field(r.scene);
+    part(w, r.match);
+    part(w, r.frameTimes);
+    w.field(r.stateHash);
+    w.field(r.recordFile);
+    w.field(r.kept);
+    w.field(r.errors);
+}
+
+}  // namespace
+
 std::string encodeRun(const RunResult& r, const std::vector<LoggedLine>& lines) {
     WireWriter out;
-    out.put(std::uint64_t(lines.size()));
-    for (const LoggedLine& l : lines) {
-        out.put(l.level);
-        out.put(l.text);
-    }
-    out.put(std::int64_t(r.frames));
-    out.put(r.seconds);
-    out.put(r.scene);
-    r.match.write(out);
-    r.frameTimes.write(out);
-    out.put(r.stateHash.has_value());
-    out.put(r.stateHash.value_or(0));
-    out.put(r.recordFile);
-    out.put(r.kept);
-    out.put(r.errors);
+    runFields(out, r, lines);
     return out.bytes();
 }
 
 bool decodeRun(std::string_view bytes, RunResult& r, std::vector<LoggedLine>& lines) {
     WireReader in(bytes);
-    std::uint64_t count = 0;
-    in.get(count);
     lines.clear();
-    for (std::uint64_t i = 0; i < count && in.ok(); ++i) {
-        LoggedLine& l = lines.emplace_back();
-        in.get(l.level);
-        in.get(l.text);
-    }
-    std::int64_t frames = 0;
-    in.get(frames);
-    r.frames = long(frames);
-    in.get(r.seconds);
-    in.get(r.scene);
-    r.match.read(in);
-    r.frameTimes.read(in);
-    bool hashed = false;
-    std::uint64_t hash = 0;
-    in.get(hashed);
-    in.get(hash);
-    r.stateHash = hashed ? std::optional(hash) : std::nullopt;
-    in.get(r.recordFile);
-    in.get(r.kept);
-    in.get(r.errors);
+    runFields(in, r, lines);
     return in.done();
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -36,6 +37,11 @@ public:
     template <class T>
     void field(const T& value) {
         put(value);
+    }
+    template <class T>
+    void field(const std::optional<T>& value) {
+        put(value.has_value());
+        put(value.value_or(T{}));
     }
     template <class T, class Each>
     void items(const std::vector<T>& values, Each each) {
@@ -78,6 +84,14 @@ public:
     template <class T>
     void field(T& value) {
         get(value);
+    }
+    template <class T>
+    void field(std::optional<T>& value) {
+        bool has = false;
+        T v{};
+        get(has);
+        get(v);
+        value = has ? std::optional<T>(v) : std::nullopt;
     }
     template <class T, class Each>
     void items(std::vector<T>& values, Each each) {
