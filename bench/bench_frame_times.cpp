@@ -86,8 +86,9 @@ void frameTimes(benchmark::State& state, bool drawn) {
         // step of the next stage cache, the cache copied scaled (a zoom),
         // text rasterised, and their particles on average.
         const double slow = percentile(total, 99);
-        double frames = 0, steps = 0, scaled = 0, texts = 0, particles = 0;
+        double frames = 0, steps = 0, scaled = 0, texts = 0, particles = 0, allParticles = 0;
         for (std::size_t i = 0; i < total.size(); ++i) {
+            allParticles += kinds[i].particles;
             if (total[i] < slow) continue;
             ++frames;
             steps += kinds[i].cacheSteps > 0;
@@ -100,8 +101,6 @@ void frameTimes(benchmark::State& state, bool drawn) {
         state.counters["slow_zooms"] = scaled;
         state.counters["slow_texts"] = texts;
         state.counters["slow_particles"] = frames > 0 ? particles / frames : 0;
-        double allParticles = 0;
-        for (const auto& k : kinds) allParticles += k.particles;
         state.counters["particles"] = kinds.empty() ? 0 : allParticles / double(kinds.size());
     }
 }
