@@ -316,15 +316,23 @@ TEST(StageCache, CachedFramesMatchDirectlyDrawnOnes) {
         // of it is cached again at the frame's own scale (not before: a sprite
         // resting for a frame would have the cache redrawn twice), drawn a
         // few sprites a frame while the old cache is shown, never whole at
-        // once (here each sprite is more than a step's share: one a frame).
+        // once: a step draws about a quarter of the screen's pixels, so the
+        // cache's clear and its sky (each 2.25 screens: the cache has a
+        // quarter screen's margin on each side) take about 18 steps, in bands
+        // of rows, and the hill, the floor and the fighter a few more.
         int wholeRedraws = 0, steps = 0;
-        for (int i = 0; i < vx::RenderService::kRegrowFrames + 4 + 1; ++i) {
+        for (int i = 0; i < vx::RenderService::kRegrowFrames + 60; ++i) {
             cached.advanceFrames(1);
             wholeRedraws += render.lastFrameStats().cacheBuilt;
             steps += render.lastFrameStats().cacheSteps;
         }
         EXPECT_EQ(wholeRedraws, 0);
-        EXPECT_EQ(steps, c.cachedAfter == 4 && !c.scaled ? 0 : 4);
+        if (c.cachedAfter == 4 && !c.scaled) {
+            EXPECT_EQ(steps, 0);
+        } else {
+            EXPECT_GE(steps, 18) << "the sky and the clear drawn in bands";
+            EXPECT_LE(steps, 30);
+        }
         EXPECT_EQ(render.lastFrameStats().cachedSprites, 4);
         EXPECT_FALSE(render.lastFrameStats().cacheScaled);
         // ... and it shows what a cache drawn whole at that view shows (no
@@ -359,21 +367,33 @@ TEST(StageCache, CachedFramesMatchDirectlyDrawnOnes) {
         EXPECT_EQ(scaled, 20);
         EXPECT_LE(scaledOff(render.capture(), directly(zoomTo(5.6f))), scaledSlack);
 
-        vx::World panned;
-        load(panned);
-        auto& panRender = panned.service<vx::RenderService>();
-        panned.advanceFrames(3);
-        wholeRedraws = steps = 0;
-        // 2 pixels a frame: past half the 40-pixel margin after 11 frames.
-        for (int i = 1; i <= 11 + 4 + 1; ++i) {
-            panned.find("cam")->transform().setPosition({0.2f * float(i), 0, -10});
-            panned.advanceFrames(1);
-            wholeRedraws += panRender.lastFrameStats().cacheBuilt;
-            steps += panRender.lastFrameStats().cacheSteps;
-            EXPECT_EQ(panRender.lastFrameStats().cachedSprites, 4);
+        // Pans of 2 and 6 pixels a frame over 120 pixels: past half the
+        // 40-pixel margin the next cache is drawn in steps, more a step the
+        // less room the pan leaves, always before the view leaves the shown
+        // one, and it shows what a directly drawn frame shows.
+        for (const float pixelsPerFrame : {2.0f, 6.0f}) {
+            SCOPED_TRACE(pixelsPerFrame);
+            vx::World panned;
+            load(panned);
+            auto& panRender = panned.service<vx::RenderService>();
+            panned.advanceFrames(3);
+            wholeRedraws = steps = 0;
+            float x = 0;
+            for (int i = 1; float(i) * pixelsPerFrame <= 120; ++i) {
+                x = 0.1f * pixelsPerFrame * float(i);
+                panned.find("cam")->transform().setPosition({x, 0, -10});
+                panned.advanceFrames(1);
+                wholeRedraws += panRender.lastFrameStats().cacheBuilt;
+                steps += panRender.lastFrameStats().cacheSteps;
+                EXPECT_EQ(panRender.lastFrameStats().cachedSprites, 4);
+            }
+            EXPECT_EQ(wholeRedraws, 0);
+            EXPECT_GE(steps, 3) << "a next cache for every 20 pixels or so";
+            const vx::FrameImage direct =
+                directly([x](vx::World& w) { w.find("cam")->transform().setPosition({x, 0, -10}); });
+            EXPECT_EQ(outOfRange(panRender.capture(), direct, 2), 0);
+            EXPECT_EQ(outOfRange(direct, panRender.capture(), 2), 0);
         }
-        EXPECT_EQ(wholeRedraws, 0);
-        EXPECT_EQ(steps, 4);
     }
     // Zooms held until the cache is drawn again at them, one after another,
     // the hill's colour changed while each holds: every scaled copy shows
@@ -396,7 +416,7 @@ TEST(StageCache, CachedFramesMatchDirectlyDrawnOnes) {
             ASSERT_TRUE(render.lastFrameStats().cacheScaled);
             EXPECT_LE(scaledOff(render.capture(), directly(view)), scaledSlack);
             world.find("hill")->getComponent<vx::SpriteRenderer>()->color = hills[(k + 1) % 4];
-            world.advanceFrames(vx::RenderService::kRegrowFrames + 2 * vx::RenderService::kSettleFrames);
+            world.advanceFrames(vx::RenderService::kRegrowFrames + 2 * vx::RenderService::kSettleFrames + 40);
             ASSERT_EQ(render.lastFrameStats().cachedSprites, 4);
             ASSERT_FALSE(render.lastFrameStats().cacheScaled);
         }

@@ -142,11 +142,20 @@ void RenderBackend::toggleFullscreen() {
     refreshSize();
 }
 
-void RenderBackend::clear(Color c) {
+void RenderBackend::clear(Color c, int rowFrom, int rowTo) {
     Color32 k = Color32::fromColor(c);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, 255);
-    SDL_RenderClear(renderer_);
+    if (rowTo < 0) {
+        SDL_RenderClear(renderer_);
+        return;
+    }
+    SDL_Rect target{};
+    SDL_RenderGetViewport(renderer_, &target);
+    const SDL_Rect rows{0, rowFrom, target.w, rowTo - rowFrom};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &rows);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 SDL_Texture* RenderBackend::cacheTexture(int slot, int width, int height) {

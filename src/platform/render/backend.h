@@ -38,7 +38,9 @@ public:
     Vec2 pointScale() const;
     void toggleFullscreen();
 
-    void clear(Color c);
+    // Clears the target to an opaque colour: all of it, or only the rows
+    // [rowFrom, rowTo) when rowTo >= 0.
+    void clear(Color c, int rowFrom = 0, int rowTo = -1);
 
     // Textures to draw into (the stage cache keeps two: the one shown and
     // the one being drawn), by slot 0 or 1: made or remade at this size;

@@ -84,6 +84,7 @@ void DrawList::push(void* texture, bool opaqueSource, const Vec2 c[4], Color32 c
     const int tw = targetW_ > 0 ? targetW_ : backend_ ? backend_->width() : 0;
     const int th = targetH_ > 0 ? targetH_ : backend_ ? backend_->height() : 0;
     if (tw > 0 && th > 0) bx0 = 0, by0 = 0, bx1 = float(tw), by1 = float(th);
+    const float tx0 = bx0, ty0 = by0, tx1 = bx1, ty1 = by1;  // the target alone
     if (clip_.w >= 0) {
         bx0 = std::max(bx0, float(clip_.x)), by0 = std::max(by0, float(clip_.y));
         bx1 = std::min(bx1, float(clip_.x + clip_.w)), by1 = std::min(by1, float(clip_.y + clip_.h));
@@ -93,6 +94,7 @@ void DrawList::push(void* texture, bool opaqueSource, const Vec2 c[4], Color32 c
     const Color32 underColor = under_;
     const Color32* under = hasUnder_ ? &underColor : nullptr;
     hasUnder_ = false;
+    const bool software = backend_ && backend_->software();
 
     int order[4] = {0, 1, 2, 3};
     // SDL's software renderer draws an upright rectangle as a fast copy, but
@@ -110,7 +112,11 @@ void DrawList::push(void* texture, bool opaqueSource, const Vec2 c[4], Color32 c
             bool left = p[i].x == minX, top = p[i].y == minY;
             order[top ? (left ? 0 : 1) : (left ? 3 : 2)] = i;
         }
-        // Cut to the visible part; texture coordinates follow linearly.
+        // Cut to the visible part; texture coordinates follow linearly. A
+        // quad drawn as fills is cut at the target only: its rows and columns
+        // map as the whole quad's do whatever the clip, which the fills'
+        // batch applies (a band of rows shows what the whole quad shows there).
+        if (software && (flat || spans)) bx0 = tx0, by0 = ty0, bx1 = tx1, by1 = ty1;
         if (minX < bx0 || minY < by0 || maxX > bx1 || maxY > by1) {
             const Vec2 tl = uv[order[0]], tr = uv[order[1]], bl = uv[order[3]];
             const float w = maxX - minX, h = maxY - minY;

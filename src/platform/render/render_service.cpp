@@ -208,25 +208,120 @@ bool RenderService::SpriteState::operator==(const SpriteState& o) const {
     return renderer == o.renderer && sprite == o.sprite && color == o.color && flipX == o.flipX && flipY == o.flipY;
 }
 
-void RenderService::drawCacheSprites(int slot, const CacheView& view, const std::vector<DrawItem>& items, int from,
-                                     int to) {
-    RenderBackend* b = backend();
-    if (!b->drawIntoCache(slot)) return;
-    if (from == 0) b->clear(view.background.toColor());
+void RenderService::cacheList(const CacheView& view, bool first, int rowFrom, int rowTo) {
     DrawList& list = *list_;
     list.clear();
     list.setTargetSize(view.width + 2 * view.marginX, view.height + 2 * view.marginY);
+    if (rowTo >= 0) list.setClip(0, rowFrom, view.width + 2 * view.marginX, rowTo - rowFrom);
     list.toPixels = {};
     list.toPixels.a = view.ppu;
     list.toPixels.d = -view.ppu;
     list.toPixels.tx = float(view.width) / 2 - view.camera.x * view.ppu + float(view.marginX);
     list.toPixels.ty = float(view.height) / 2 + view.camera.y * view.ppu + float(view.marginY);
-    if (from == 0) list.setUnder(view.background);
-    for (int i = from; i < to; ++i) drawSprite(list, *items[std::size_t(i)].sprite);
-    stats_.batches += b->submit(list);
-    list.clear();
-    list.setTargetSize(0, 0);
+    if (first) list.setUnder(view.background);
+}
+
+void RenderService::endCacheList() {
+    list_->clear();
+    list_->clearClip();
+    list_->setTargetSize(0, 0);
+}
+
+void RenderService::drawCacheSprites(int slot, const CacheView& view, const std::vector<DrawItem>& items, int from,
+                                     int to, int rowFrom, int rowTo) {
+    RenderBackend* b = backend();
+    if (!b->drawIntoCache(slot)) return;
+    if (from == 0) b->clear(view.background.toColor(), rowFrom, rowTo);
+    cacheList(view, from == 0, rowFrom, rowTo);
+    for (int i = from; i < to; ++i) drawSprite(*list_, *items[std::size_t(i)].sprite);
+    stats_.batches += b->submit(*list_);
+    endCacheList();
     b->drawIntoCache(-1);
+}
+
+bool RenderService::drawnAsFills(const CacheView& view, const std::vector<DrawItem>& items, int i) {
+    cacheList(view, i == 0, 0, -1);
+    drawSprite(*list_, *items[std::size_t(i)].sprite);
+    bool fills = list_->batchCount() > 0;
+    for (int k = 0; k < list_->batchCount(); ++k) fills = fills && list_->batch(k).fill;
+    endCacheList();
+    return fills;
+}
+
+RenderService::CacheCover RenderService::coverOf(const SpriteState& s, const CacheView& v) {
+    const Vec2* c = s.corners;
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (int j = 1; j < 4; ++j)
+        x0 = std::min(x0, c[j].x), x1 = std::max(x1, c[j].x), y0 = std::min(y0, c[j].y), y1 = std::max(y1, c[j].y);
+    bool upright = true;
+    for (int j = 0; j < 4; ++j) upright = upright && (c[j].x == x0 || c[j].x == x1) && (c[j].y == y0 || c[j].y == y1);
+    const float cw = float(v.width + 2 * v.marginX), ch = float(v.height + 2 * v.marginY);
+    const float left = (x0 - v.camera.x) * v.ppu + cw / 2, right = (x1 - v.camera.x) * v.ppu + cw / 2;
+    const float low = (y0 - v.camera.y) * v.ppu + ch / 2, high = (y1 - v.camera.y) * v.ppu + ch / 2;
+    return {std::max(left, 0.0f), std::min(right, cw), std::max(ch - high, 0.0f), std::min(ch - low, ch), upright};
+}
+
+void RenderService::planNextCache(const std::vector<DrawItem>& items) {
+    StageCache& st = stage_;
+    st.nextWork.clear();
+    for (int i = 0; i < st.next.count; ++i) {
+        const SpriteState& s = st.lastLeading[std::size_t(i)];
+        // Upright and drawn as filled rectangles (one colour, or runs of
+        // one): a band of its rows shows what the whole shows there
+        // (DrawList cuts such a quad at the target only and maps its rows
+        // as the whole quad's); a picture SDL copies, cut by a clip, may
+        // show a neighbour texel.
+        const bool fills = s.sprite && (s.sprite->flat || !s.sprite->spans.empty()) && drawnAsFills(st.next, items, i);
+        const bool opaque = i == 0 || (s.sprite && s.sprite->opaque && s.color.a == 255);
+        const float weight = !fills ? 16.0f : opaque ? 1.0f : s.color.a == 255 ? 2.0f : 8.0f;
+        st.nextWork.push_back({weight, fills && coverOf(s, st.next).upright});
+    }
+}
+
+float RenderService::nextCacheCost(int i) const {
+    const StageCache& st = stage_;
+    const CacheView& v = st.next;
+    const float clear = i == 0 ? float(v.width + 2 * v.marginX) * float(v.height + 2 * v.marginY) : 0;
+    return clear + coverOf(st.lastLeading[std::size_t(i)], v).area() * st.nextWork[std::size_t(i)].weight;
+}
+
+void RenderService::stepNextCache(const std::vector<DrawItem>& items, int slot, float budget) {
+    StageCache& st = stage_;
+    const CacheView& v = st.next;
+    const int cw = v.width + 2 * v.marginX, ch = v.height + 2 * v.marginY;
+    float spent = 0;  // this step's cost so far
+    while (st.nextDrawn < v.count && spent < budget) {
+        const int first = st.nextDrawn;
+        const CacheCover c = coverOf(st.lastLeading[std::size_t(first)], v);
+        const NextWork& work = st.nextWork[std::size_t(first)];
+        if (st.nextRow > 0 || (work.bands && nextCacheCost(first) > budget)) {
+            // A band of its rows, as many as the step has left for; the
+            // first sprite's bands run over the whole cache, clearing it band
+            // by band.
+            const int top = first == 0 ? 0 : int(std::floor(c.top)), bottom = first == 0 ? ch : int(std::ceil(c.bottom));
+            const float perRow = std::max(1.0f, c.right - c.left) * work.weight + (first == 0 ? float(cw) : 0);
+            const int rows = int((budget - spent) / perRow);
+            if (rows < 1 && spent > 0) break;
+            const int from = std::max(st.nextRow, top), to = std::min(bottom, from + std::max(rows, 1));
+            drawCacheSprites(slot, v, items, first, first + 1, from, to);
+            spent += float(to - from) * perRow;
+            st.nextRow = to < bottom ? to : 0;
+            if (st.nextRow == 0) ++st.nextDrawn;
+            continue;
+        }
+        // Whole sprites, as many as fit in the step (at least one a step).
+        int to = first;
+        float more = spent;
+        for (; to < v.count; ++to) {
+            const float cost = nextCacheCost(to);
+            if ((to > first || spent > 0) && more + cost > budget) break;
+            more += cost;
+        }
+        if (to == first) break;
+        drawCacheSprites(slot, v, items, first, to);
+        spent = more;
+        st.nextDrawn = to;
+    }
 }
 
 int RenderService::useStageCache(const std::vector<DrawItem>& items, float ppu, Vec2 camera, Color32 background) {
@@ -252,6 +347,8 @@ int RenderService::useStageCache(const std::vector<DrawItem>& items, float ppu, 
     std::swap(leading, st.lastLeading);
     st.steadyZoom = ppu == st.lastPpu ? st.steadyZoom + 1 : 0;
     st.lastPpu = ppu;
+    const Vec2 moved = (camera - st.lastCamera) * ppu;  // pixels since the last frame
+    st.lastCamera = camera;
 
     const int W = b->width(), H = b->height();
     // A cache whose sprites are all as they were, drawn for this screen.
@@ -303,39 +400,31 @@ int RenderService::useStageCache(const std::vector<DrawItem>& items, float ppu, 
             if ((offScale || panned || grows) && b->cacheTexture(other, W + 2 * here.marginX, H + 2 * here.marginY)) {
                 st.next = here;
                 st.nextDrawn = 0;
+                st.nextRow = 0;
                 st.longerStill = 0;
+                planNextCache(items);
             }
         }
         if (st.next.valid) {
-            // The next few sprites, about a kRebuildSteps-th of the
-            // cache's pixels (at least one sprite).
-            const float cw = float(W + 2 * here.marginX), ch = float(H + 2 * here.marginY);
-            // From the corners worked out above for this frame (the leading
-            // sprites' states): the part of the cache a sprite covers.
-            auto pixels = [&](int i) {
-                const Vec2* c = st.lastLeading[std::size_t(i)].corners;
-                float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-                for (int j = 1; j < 4; ++j)
-                    x0 = std::min(x0, c[j].x), x1 = std::max(x1, c[j].x), y0 = std::min(y0, c[j].y), y1 = std::max(y1, c[j].y);
-                const float k = st.next.ppu;
-                const float left = (x0 - st.next.camera.x) * k + cw / 2, right = (x1 - st.next.camera.x) * k + cw / 2;
-                const float low = (y0 - st.next.camera.y) * k + ch / 2, high = (y1 - st.next.camera.y) * k + ch / 2;
-                return std::max(0.0f, std::min(right, cw) - std::max(left, 0.0f)) *
-                       std::max(0.0f, std::min(high, ch) - std::max(low, 0.0f));
-            };
-            if (st.nextDrawn == 0) {
-                st.nextBudget = 0;
-                for (int i = 0; i < st.next.count; ++i) st.nextBudget += pixels(i);
-                st.nextBudget /= float(kRebuildSteps);
+            // A step's share of the work (in opaque pixels filled: the
+            // screen's over kStepShare), more when a pan would leave the
+            // shown cache before the next one is done at that share: then the
+            // rest in half the frames the pan leaves.
+            float budget = float(W) * float(H) / float(kStepShare);
+            if (ppu == st.front.ppu) {
+                float frames = std::numeric_limits<float>::infinity();
+                const float room[2] = {float(st.front.marginX - std::abs(shift(st.front.camera.x, camera.x))),
+                                       float(st.front.marginY - std::abs(shift(st.front.camera.y, camera.y)))};
+                const float speed[2] = {std::abs(moved.x), std::abs(moved.y)};
+                for (int k = 0; k < 2; ++k)
+                    if (speed[k] > 0) frames = std::min(frames, std::max(0.0f, room[k]) / speed[k]);
+                if (frames < std::numeric_limits<float>::infinity()) {
+                    float left = 0;
+                    for (int i = st.nextDrawn; i < st.next.count; ++i) left += nextCacheCost(i);
+                    budget = std::max(budget, left / std::max(1.0f, std::floor(frames / 2)));
+                }
             }
-            int to = st.nextDrawn;
-            for (float area = 0; to < st.next.count; ++to) {
-                const float more = pixels(to);
-                if (to > st.nextDrawn && area + more > st.nextBudget) break;
-                area += more;
-            }
-            drawCacheSprites(other, st.next, items, st.nextDrawn, to);
-            st.nextDrawn = to;
+            stepNextCache(items, other, budget);
             ++stats_.cacheSteps;
             if (st.nextDrawn == st.next.count) {
                 st.next.valid = false;

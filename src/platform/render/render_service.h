@@ -17,9 +17,11 @@
 // no more than a pan. Once the zoom has held for kSettleFrames frames at a
 // scale the cache was not drawn at, or the camera has panned past half its
 // margin, or more of the leading sprites have stood still for
-// kRegrowFrames frames, the next cache is drawn into a second texture a few
-// whole sprites a frame (about a kRebuildSteps-th of its pixels each; whole,
-// so it shows what one drawn at once shows) while the first is shown, then
+// kRegrowFrames frames, the next cache is drawn into a second texture a
+// step a frame (about a kStepShare-th of the screen's pixels: a few whole
+// sprites, or a band of rows of one larger than that and drawn as fills, the
+// sky, which shows what the whole shows there; more a frame when a pan would
+// otherwise leave the shown cache first) while the first is shown, then
 // takes its place: no frame pays for a whole redraw. Only when the
 // shown cache cannot serve (one of its sprites changed or moved, the view
 // left it, the screen size or background colour changed) is it redrawn at
@@ -32,6 +34,7 @@
 //              benchmarks). The same drawing code serves both.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -159,9 +162,9 @@ public:
     static constexpr int kRegrowFrames = 30;
     // Frames the zoom must hold before the cache is drawn again at it.
     static constexpr int kSettleFrames = 8;
-    // Frames the next stage cache takes to draw, about (a sprite larger
-    // than a step's share takes one frame to itself).
-    static constexpr int kRebuildSteps = 12;
+    // A step of the next stage cache draws about the screen's pixels over
+    // kStepShare.
+    static constexpr int kStepShare = 4;
     // Real (wall-clock) seconds the last frame's render phase took to draw and
     // present; 0 when nothing was drawn.
     double lastRenderSeconds() const { return renderSeconds_; }
@@ -197,6 +200,10 @@ private:
         int width = 0, height = 0, marginX = 0, marginY = 0;
         Color32 background;
     };
+    struct NextWork {
+        float weight;
+        bool bands;
+    };
     struct StageCache {
         std::vector<SpriteState> lastLeading;
         float lastPpu = -1;
@@ -206,7 +213,14 @@ private:
         CacheView front;      // in slot `shown`
         CacheView next;       // being drawn in the other slot (valid: under way)
         int nextDrawn = 0;    // its sprites drawn so far
-        float nextBudget = 0; // pixels a step draws
+        int nextRow = 0;      // the first cache row of sprite nextDrawn not yet drawn (banded)
+        Vec2 lastCamera;      // the camera's position last frame
+        // What a sprite of the next cache costs to draw, in opaque pixels
+        // filled a pixel of it covers (SDL's software renderer fills opaque
+        // rows at memset speed, blends a translucent fill at about 8 times
+        // that, copies a scaled, tinted picture at about 16 times), and
+        // whether it can be drawn a band of rows at a time.
+        std::vector<NextWork> nextWork;
     };
     StageCache stage_;
     struct DrawItem;
@@ -215,8 +229,34 @@ private:
     // was not touched (not cleared either).
     int useStageCache(const std::vector<DrawItem>& items, float ppu, Vec2 camera, Color32 background);
     // Draws the sprites [from, to) of `view` (from `items`) into cache
-    // `slot`, clearing it to the view's background first when `from` is 0.
-    void drawCacheSprites(int slot, const CacheView& view, const std::vector<DrawItem>& items, int from, int to);
+    // `slot`, clearing it to the view's background first when `from` is 0;
+    // only its rows [rowFrom, rowTo) when rowTo >= 0 (a band).
+    void drawCacheSprites(int slot, const CacheView& view, const std::vector<DrawItem>& items, int from, int to,
+                          int rowFrom = 0, int rowTo = -1);
+    // The draw list set up for a cache of `view` (cleared; the first sprite
+    // on the cleared cache when `first`; clipped to rows [rowFrom, rowTo)
+    // when rowTo >= 0), and set back for the screen.
+    void cacheList(const CacheView& view, bool first, int rowFrom, int rowTo);
+    void endCacheList();
+    // Whether sprite i of `items` is drawn into a cache of `view` as filled
+    // rectangles alone.
+    bool drawnAsFills(const CacheView& view, const std::vector<DrawItem>& items, int i);
+    // The part of a cache of `view` a leading sprite covers, in cache
+    // pixels (rows from the top), and whether it is an upright rectangle.
+    struct CacheCover {
+        float left, right, top, bottom;
+        bool upright;
+        float area() const { return std::max(0.0f, right - left) * std::max(0.0f, bottom - top); }
+    };
+    static CacheCover coverOf(const SpriteState& s, const CacheView& view);
+    // What each sprite of the next cache costs to draw and whether it can be
+    // drawn in bands (stage_.nextWork), worked out as the next cache starts.
+    void planNextCache(const std::vector<DrawItem>& items);
+    // Sprite i's cost in the next cache (with the clear, for the first).
+    float nextCacheCost(int i) const;
+    // Draws about `budget` more of the next cache into `slot`: whole
+    // sprites, or a band of rows of one too large for a step.
+    void stepNextCache(const std::vector<DrawItem>& items, int slot, float budget);
     std::unique_ptr<RenderBackend> backend_;
     std::unique_ptr<DrawList> list_;
     std::vector<ScreenPassEntry> passes_;
