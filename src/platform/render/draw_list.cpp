@@ -179,15 +179,17 @@ bool DrawList::pushSpans(const SpanSource& source, const Vec2 p[4], const Vec2 u
     const float ax = (uv[0].x - source.u0) * texPerU, bx = (uv[1].x - uv[0].x) * texPerU / float(w);
     const float ay = (uv[0].y - source.v0) * texPerV, by = (uv[3].y - uv[0].y) * texPerV / float(h);
     auto rowAt = [&](int j) { return std::clamp(int(std::floor(ay + by * (float(j) + 0.5f))), 0, s.height - 1); };
-    // Worth it only for few rectangles per pixel drawn (a filled rectangle
-    // costs about as much as 64 copied pixels to set up).
+    // Worth it only for few rectangles per pixel drawn: a filled rectangle
+    // costs about as much as 8 scaled, tinted pixels to set up (SDL copies
+    // such a picture into a cache texture at ~15 ns a pixel, fills a small
+    // rectangle in ~70 ns).
     const int top = rowAt(0), bottom = rowAt(h - 1);
     const int rows = std::min(h, std::abs(bottom - top) + 1);
     std::size_t rects = 0;
     for (int r = std::min(top, bottom); r <= std::max(top, bottom); ++r)
         rects += s.spanRows[std::size_t(r) + 1] - s.spanRows[std::size_t(r)];
     rects = rects * std::size_t(rows) / std::size_t(std::abs(bottom - top) + 1);
-    if (rects * 64 > std::size_t(w) * std::size_t(h)) return false;
+    if (rects * 8 > std::size_t(w) * std::size_t(h)) return false;
     // The first target column at or past texel edge e (columns whose centre
     // samples at or right of e when the picture runs right, left of it when
     // it is mirrored).
