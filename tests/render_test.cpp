@@ -233,7 +233,9 @@ TEST(FrameClipping, CutQuadsDrawWhatTheWholeQuadDraws) {
 }
 
 // The stage cache: sprites that lead the draw order and stand still are
-// drawn once into a texture and copied; the frames must look as if
+// drawn once into a cache (offscreen: memory of ours, which takes upright
+// quads alone, so the run of cached sprites ends at a turned one) and
+// copied; the frames must look as if
 // everything were drawn directly (a new world's first frame; up to
 // one-pixel moves of texel edges, as above), after the camera pans by whole
 // pixels or a cached sprite changes colour too. While the camera zooms, the
@@ -250,8 +252,10 @@ TEST(StageCache, CachedFramesMatchDirectlyDrawnOnes) {
        "components":[{"type":"SpriteRenderer","sprite":"shape:circle","color":[0.9,0.7,0.5,1],"sortingOrder":-90}]},
       {"name":"floor","transform":{"position":[0,-4.5],"scale":[50,2]},
        "components":[{"type":"SpriteRenderer","sprite":"shape:rect","color":[0.2,0.2,0.25,1],"sortingOrder":-10}]},
-      {"name":"fighter","transform":{"position":[1,0],"rotation":20,"scale":[0.6,3]},
-       "components":[{"type":"SpriteRenderer","sprite":"shape:capsule","color":[0.1,0.1,0.1,1]}]}]})";
+      {"name":"fighter","transform":{"position":[1,0],"scale":[0.6,3]},
+       "components":[{"type":"SpriteRenderer","sprite":"shape:capsule","color":[0.1,0.1,0.1,1]}]},
+      {"name":"arm","transform":{"position":[1.5,0.5],"rotation":20,"scale":[0.3,1.5]},
+       "components":[{"type":"SpriteRenderer","sprite":"shape:capsule","color":[0.8,0.1,0.1,1],"sortingOrder":1}]}]})";
     auto load = [&](vx::World& w) {
         ASSERT_TRUE(w.service<vx::RenderService>().openOffscreen(160, 100));
         ASSERT_TRUE(vx::loadSceneFromString(w, scene));
@@ -297,7 +301,8 @@ TEST(StageCache, CachedFramesMatchDirectlyDrawnOnes) {
         load(cached);
         cached.advanceFrames(3);
         auto& render = cached.service<vx::RenderService>();
-        ASSERT_EQ(render.lastFrameStats().cachedSprites, 4) << "everything stands still: all four come from the cache";
+        ASSERT_EQ(render.lastFrameStats().cachedSprites, 4)
+            << "everything stands still: all four upright sprites come from the cache, not the turned arm after them";
         c.change(cached);
         cached.advanceFrames(1);
         EXPECT_EQ(render.lastFrameStats().cachedSprites, c.cachedAfter);
@@ -394,6 +399,28 @@ TEST(StageCache, CachedFramesMatchDirectlyDrawnOnes) {
             EXPECT_EQ(outOfRange(panRender.capture(), direct, 2), 0);
             EXPECT_EQ(outOfRange(direct, panRender.capture(), 2), 0);
         }
+    }
+    // A zoom held until the cache is drawn again at it, then back where it
+    // began (the slow motion's zoom, here too far in for the new cache to
+    // cover the view again): the cache drawn before it is shown again, as a
+    // directly drawn frame, with no redraw.
+    {
+        vx::World world;
+        load(world);
+        auto& render = world.service<vx::RenderService>();
+        world.advanceFrames(3);
+        zoomTo(3)(world);
+        world.advanceFrames(vx::RenderService::kSettleFrames + 60);
+        ASSERT_FALSE(render.lastFrameStats().cacheScaled) << "drawn again at the zoom";
+        zoomTo(5)(world);
+        world.advanceFrames(1);
+        EXPECT_FALSE(render.lastFrameStats().cacheBuilt);
+        EXPECT_EQ(render.lastFrameStats().cacheSteps, 0);
+        EXPECT_FALSE(render.lastFrameStats().cacheScaled);
+        EXPECT_EQ(render.lastFrameStats().cachedSprites, 4);
+        const vx::FrameImage direct = directly([](vx::World&) {});
+        EXPECT_EQ(outOfRange(render.capture(), direct, 2), 0);
+        EXPECT_EQ(outOfRange(direct, render.capture(), 2), 0);
     }
     // Zooms held until the cache is drawn again at them, one after another,
     // the hill's colour changed while each holds: every scaled copy shows
@@ -567,7 +594,11 @@ TEST(SampledQuads, AreTheTexelsSdlDraws) {
     auto& render = world.service<vx::RenderService>();
     ASSERT_TRUE(render.openOffscreen(160, 100));
     vx::RenderBackend* b = render.backend();
-    ASSERT_TRUE(b->cacheTexture(0, 160, 100));
+    // SDL's own cache texture (not one of our memory surfaces, which our
+    // loops draw into as they do into the target).
+    b->ownDrawing = false;
+    ASSERT_TRUE(b->makeCache(0, 160, 100));
+    b->ownDrawing = true;
     // A 12 x 8 picture with no two texels alike: a moved, flipped or
     // stretched texel shows. Its alpha falls to the right (the bottom right
     // corner transparent), so blending shows too.
@@ -634,14 +665,16 @@ TEST(SampledQuads, AreTheTexelsSdlDraws) {
 
 // UI images and labels that keep their pixel size and colour from one frame
 // to the next are drawn from a picture made once at that size with the
-// colour multiplied in (an unscaled, untinted copy): the frame shows what the
-// scaled, tinted quad of the first frame showed, up to anti-aliased edges.
-// An image whose size changes every frame is drawn as it is.
+// colour multiplied in (an unscaled, untinted copy) where SDL draws them: the
+// frame shows what the scaled, tinted quad of the first frame showed, up to
+// anti-aliased edges. Where our own loops draw (the offscreen surface), no
+// picture is made: they blend the quad itself as fast, and the frames are
+// the same. An image whose size changes every frame is drawn as it is.
 TEST(SteadyPictures, UiImagesLookAsScaledAndTintedOnes) {
     struct Case {
         const char* what;
         std::string image;
-        bool flat;  // one colour: a filled rectangle, no picture made
+        bool opaqueFlat;  // one colour at full alpha: a filled rectangle, no picture made
     } cases[] = {
         {"a translucent round box", R"("sprite":"shape:roundbox?w=2&h=1&r=0.25","color":[1,0.5,0.2,0.7])", false},
         {"a gradient, the right way up", R"("sprite":"shape:gradient","color":[0.2,1,0.4,1])", false},
@@ -649,35 +682,37 @@ TEST(SteadyPictures, UiImagesLookAsScaledAndTintedOnes) {
          R"("sprite":"shape:roundbox?w=2&h=1&r=0.4","color":[1,1,0.3,1],"fillType":"Filled","fillOrigin":1,"fillAmount":0.5)",
          false},
         {"an opaque rectangle", R"("sprite":"shape:rect","color":[0.9,0.1,0.1,1])", true},
-        // On the offscreen surface a translucent flat colour is a fill too:
-        // our own loop blends it faster than any picture.
-        {"a translucent rectangle", R"("sprite":"shape:rect","color":[0.05,0.05,0.1,0.66])", true},
-        {"a translucent image without a sprite (a dimming backdrop)", R"("color":[0.05,0.05,0.1,0.66])", true},
+        {"a translucent rectangle", R"("sprite":"shape:rect","color":[0.05,0.05,0.1,0.66])", false},
+        {"a translucent image without a sprite (a dimming backdrop)", R"("color":[0.05,0.05,0.1,0.66])", false},
         {"an opaque image without a sprite", R"("color":[0.2,0.6,0.3,1])", true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        vx::World world;
-        ASSERT_TRUE(world.service<vx::RenderService>().openOffscreen(160, 100));
-        const std::string scene = R"({"objects":[{"name":"cam","tag":"MainCamera","transform":{"position":[0,0,-10]},
-            "components":[{"type":"Camera","orthographicSize":5,"backgroundColor":[0.1,0.1,0.5,1]}]},
-          {"name":"canvas","components":[{"type":"Canvas","referenceResolution":[160,100]}],"children":[{"name":"img",
-            "components":[{"type":"RectTransform","anchoredPosition":[-7.3,3.6],"sizeDelta":[71,43]},{"type":"Image",)" + c.image + "}]}]}]}";
-        ASSERT_TRUE(vx::loadSceneFromString(world, scene));
-        auto& render = world.service<vx::RenderService>();
-        auto* image = world.find("canvas/img")->getComponent<vx::Image>();
-        world.advanceFrames(1);
-        EXPECT_EQ(render.lastFrameStats().steadyQuads, 0) << "a first frame draws the quad itself";
-        const vx::FrameImage direct = render.capture();
-        world.advanceFrames(1);
-        EXPECT_EQ(render.lastFrameStats().steadyQuads, c.flat ? 0 : 1);
-        const vx::FrameImage steady = render.capture();
-        world.advanceFrames(3);
-        EXPECT_EQ(render.lastFrameStats().steadyQuads, c.flat ? 0 : 1);
-        EXPECT_EQ(image->steadyPicture().makes, c.flat ? 0 : 1) << "made once, then reused";
-        EXPECT_EQ(outOfRange(steady, direct, 3), 0);
-        EXPECT_EQ(outOfRange(direct, steady, 3), 0);
-    }
+    for (const Case& c : cases)
+        for (const bool ownDrawing : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (ownDrawing ? ", our loops" : ", SDL"));
+            vx::World world;
+            ASSERT_TRUE(world.service<vx::RenderService>().openOffscreen(160, 100));
+            world.service<vx::RenderService>().backend()->ownDrawing = ownDrawing;
+            const std::string scene = R"({"objects":[{"name":"cam","tag":"MainCamera","transform":{"position":[0,0,-10]},
+                "components":[{"type":"Camera","orthographicSize":5,"backgroundColor":[0.1,0.1,0.5,1]}]},
+              {"name":"canvas","components":[{"type":"Canvas","referenceResolution":[160,100]}],"children":[{"name":"img",
+                "components":[{"type":"RectTransform","anchoredPosition":[-7.3,3.6],"sizeDelta":[71,43]},{"type":"Image",)" +
+                                      c.image + "}]}]}]}";
+            ASSERT_TRUE(vx::loadSceneFromString(world, scene));
+            auto& render = world.service<vx::RenderService>();
+            auto* image = world.find("canvas/img")->getComponent<vx::Image>();
+            const int pictures = ownDrawing || c.opaqueFlat ? 0 : 1;
+            world.advanceFrames(1);
+            EXPECT_EQ(render.lastFrameStats().steadyQuads, 0) << "a first frame draws the quad itself";
+            const vx::FrameImage direct = render.capture();
+            world.advanceFrames(1);
+            EXPECT_EQ(render.lastFrameStats().steadyQuads, pictures);
+            const vx::FrameImage steady = render.capture();
+            world.advanceFrames(3);
+            EXPECT_EQ(render.lastFrameStats().steadyQuads, pictures);
+            EXPECT_EQ(image->steadyPicture().makes, pictures) << "made once, then reused";
+            EXPECT_EQ(outOfRange(steady, direct, 3), 0);
+            EXPECT_EQ(outOfRange(direct, steady, 3), 0);
+        }
     // Growing by whole pixels every frame: always drawn as the quad, no picture made.
     vx::World world;
     ASSERT_TRUE(world.service<vx::RenderService>().openOffscreen(160, 100));

@@ -5,6 +5,14 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#define VX_SHUFFLED_ROWS 1
+#endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/render/sprite.h"
 
 namespace vx {
@@ -62,6 +70,89 @@ SDL_Rect drawable(const SDL_Surface* s, const DrawList::Batch& b) {
 Uint32* rowOf(SDL_Surface* s, int y) {
     return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + std::ptrdiff_t(y) * s->pitch);
 }
+const Uint32* rowOf(const SDL_Surface* s, int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + std::ptrdiff_t(y) * s->pitch);
+}
+
+#if defined(__SSE2__)
+// n target pixels of a picture's row blended as pictureSurface blends them
+// one by one (the texel at byte offset columns[i] of `src`, RGBA, tinted by
+// `tint`: B, G, R, A in 16-bit lanes, twice; then blendOver), two pixels at
+// a time in 16-bit lanes, with the same roundings: the same bytes.
+void sampledRow(Uint32* p, const std::uint8_t* src, const int* columns, int n, __m128i tint) {
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), c127 = _mm_set1_epi16(127);
+    const __m128i c255 = _mm_set1_epi16(255), c256 = _mm_set1_epi16(256);
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    auto div255 = [&](__m128i x) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8); };
+    for (int i = 0; i + 2 <= n; i += 2) {
+        Uint32 t0, t1;
+        std::memcpy(&t0, src + columns[i], 4);
+        std::memcpy(&t1, src + columns[i + 1], 4);
+        if (((t0 | t1) >> 24) == 0) continue;  // both transparent
+        __m128i t = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(t0)), _mm_cvtsi32_si128(int(t1))), zero);
+        t = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));  // RGBA -> BGRA
+        const __m128i c = div255(_mm_mullo_epi16(t, tint));
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i w = _mm_add_epi16(a, _mm_srli_epi16(a, 7)), iw = _mm_sub_epi16(c256, w);
+        const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + i)), zero);
+        const __m128i colour = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(c, w), _mm_mullo_epi16(d, iw)), 8);
+        const __m128i alpha =
+            div255(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, c255), _mm_mullo_epi16(d, _mm_sub_epi16(c255, a))), c127));
+        const __m128i out = _mm_or_si128(_mm_andnot_si128(alphaLanes, colour), _mm_and_si128(alphaLanes, alpha));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(out, out));
+    }
+}
+#endif
+
+// n pixels from p blended with one colour (rb, g as blendOver takes them)
+// at alpha a, as blendOver does each; four at a time in 16-bit lanes where
+// SSE2 is, with the same roundings.
+void blendRow(Uint32* p, int n, Uint32 rb, Uint32 g, Uint32 a) {
+    int i = 0;
+#if defined(__SSE2__)
+    const Uint32 w = a + (a >> 7), iw = 256 - w;
+    const short r = short(rb >> 16), b = short(rb & 0xff), gg = short(g >> 8);
+    // B, G, R, A lanes: colour = (c w + d iw) >> 8, alpha = (a 255 + 127 + da (255 - a)) / 255.
+    const __m128i add = _mm_set_epi16(short(a * 255 + 127), short(r * w), short(gg * w), short(b * w), short(a * 255 + 127),
+                                      short(r * w), short(gg * w), short(b * w));
+    const __m128i mul = _mm_set_epi16(short(255 - a), short(iw), short(iw), short(iw), short(255 - a), short(iw), short(iw), short(iw));
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0), zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    auto blend = [&](__m128i d) {
+        const __m128i x = _mm_add_epi16(_mm_mullo_epi16(d, mul), add);
+        const __m128i alpha = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+        return _mm_or_si128(_mm_andnot_si128(alphaLanes, _mm_srli_epi16(x, 8)), _mm_and_si128(alphaLanes, alpha));
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i),
+                         _mm_packus_epi16(blend(_mm_unpacklo_epi8(d, zero)), blend(_mm_unpackhi_epi8(d, zero))));
+    }
+#endif
+    for (; i < n; ++i) p[i] = blendOver(p[i], rb, g, a);
+}
+
+#if VX_SHUFFLED_ROWS
+// A scaled row, four target pixels at a time: group g reads the eight
+// source pixels from window[g] and puts four of them in place with two byte
+// shuffles (one for each half of the window; a mask byte of 0x80 gives 0).
+__attribute__((target("ssse3"))) void shuffledRow(Uint32* to, const Uint32* from, const int* window,
+                                                  const std::uint8_t* masks, int groups) {
+    for (int g = 0; g < groups; ++g) {
+        const Uint32* at = from + window[g];
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 4));
+        const std::uint8_t* mask = masks + 32 * g;
+        const __m128i picked = _mm_or_si128(_mm_shuffle_epi8(low, _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask))),
+                                            _mm_shuffle_epi8(high, _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + 16))));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4 * g), picked);
+    }
+}
+
+bool canShuffle() {
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    return ssse3;
+}
+#endif
 
 }  // namespace
 
@@ -69,8 +160,10 @@ RenderBackend::~RenderBackend() {
     if (token_) token_->alive = false;
     for (Page& p : pages_)
         if (p.texture) SDL_DestroyTexture(p.texture);
-    for (Cache& c : caches_)
+    for (Cache& c : caches_) {
         if (c.texture) SDL_DestroyTexture(c.texture);
+        if (c.surface) SDL_FreeSurface(c.surface);
+    }
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
@@ -101,6 +194,7 @@ bool RenderBackend::openOffscreen(int width, int height, std::string& error) {
         error = SDL_GetError();
         return false;
     }
+    target_ = surface_;
     return makeRenderer(SDL_CreateSoftwareRenderer(surface_), error);
 }
 
@@ -144,6 +238,12 @@ void RenderBackend::toggleFullscreen() {
 
 void RenderBackend::clear(Color c, int rowFrom, int rowTo) {
     Color32 k = Color32::fromColor(c);
+    if (intoOwnCache()) {
+        const int y0 = std::clamp(rowTo < 0 ? 0 : rowFrom, 0, target_->h), y1 = rowTo < 0 ? target_->h : std::clamp(rowTo, y0, target_->h);
+        const Uint32 v = 0xff000000u | Uint32(k.r) << 16 | Uint32(k.g) << 8 | k.b;
+        for (int y = y0; y < y1; ++y) std::fill_n(rowOf(target_, y), target_->w, v);
+        return;
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, 255);
     if (rowTo < 0) {
@@ -158,35 +258,50 @@ void RenderBackend::clear(Color c, int rowFrom, int rowTo) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-SDL_Texture* RenderBackend::cacheTexture(int slot, int width, int height) {
-    if (!renderer_ || width <= 0 || height <= 0 || slot < 0 || slot >= kCacheSlots) return nullptr;
+bool RenderBackend::makeCache(int slot, int width, int height) {
+    if (!renderer_ || width <= 0 || height <= 0 || slot < 0 || slot >= kCacheSlots) return false;
     Cache& c = caches_[slot];
-    if (c.texture && c.width == width && c.height == height) return c.texture;
+    if (c.made() && c.width == width && c.height == height && (c.surface != nullptr) == drawsOwnPixels()) return true;
     if (c.texture) SDL_DestroyTexture(c.texture);
+    if (c.surface) SDL_FreeSurface(c.surface);
     c = {};
+    if (drawsOwnPixels()) {
+        c.surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!c.surface) return false;
+        c.width = width;
+        c.height = height;
+        return true;
+    }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
-    if (!(info.flags & SDL_RENDERER_TARGETTEXTURE)) return nullptr;
+    if (!(info.flags & SDL_RENDERER_TARGETTEXTURE)) return false;
     if ((info.max_texture_width > 0 && width > info.max_texture_width) ||
         (info.max_texture_height > 0 && height > info.max_texture_height))
-        return nullptr;
+        return false;
     c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!c.texture) return nullptr;
+    if (!c.texture) return false;
     SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
     // A scaled copy samples the nearest texel in software (linear costs
     // several times more there) and linearly where the GPU does it for free.
     SDL_SetTextureScaleMode(c.texture, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     c.width = width;
     c.height = height;
-    return c.texture;
+    return true;
 }
 
 bool RenderBackend::drawIntoCache(int slot) {
     if (slot < 0) {
+        const bool own = intoOwnCache();
         intoCache_ = false;
-        return SDL_SetRenderTarget(renderer_, nullptr) == 0;
+        target_ = surface_;
+        return own || SDL_SetRenderTarget(renderer_, nullptr) == 0;
     }
-    if (slot >= kCacheSlots || !caches_[slot].texture) return false;
+    if (slot >= kCacheSlots || !caches_[slot].made()) return false;
+    if (caches_[slot].surface) {
+        intoCache_ = true;
+        target_ = caches_[slot].surface;
+        return true;
+    }
     caches_[slot].read = false;
     intoCache_ = SDL_SetRenderTarget(renderer_, caches_[slot].texture) == 0;
     return intoCache_;
@@ -194,7 +309,7 @@ bool RenderBackend::drawIntoCache(int slot) {
 
 void RenderBackend::fillSurface(const DrawList::Batch& b) {
     SDL_RenderFlush(renderer_);  // what SDL has queued lies below
-    SDL_Surface* s = surface_;
+    SDL_Surface* s = target_;
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
     const SDL_Rect area = drawable(s, b);
     const int cx0 = area.x, cy0 = area.y, cx1 = area.x + area.w, cy1 = area.y + area.h;
@@ -215,13 +330,13 @@ void RenderBackend::fillSurface(const DrawList::Batch& b) {
                 std::fill_n(p, n, 0xff000000u | rb | g);
                 continue;
             }
-            for (int i = 0; i < n; ++i) p[i] = blendOver(p[i], rb, g, c.a);
+            blendRow(p, n, rb, g, c.a);
         }
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 
-bool RenderBackend::pictureSurface(const DrawList::Batch& b, std::uint32_t index, const Sprite& sprite) {
+bool RenderBackend::pictureSurface(const DrawList::Batch& b, std::uint32_t index, const Sprite& sprite, bool always) {
     const auto* st = static_cast<const SpriteTexture*>(sprite.backendData.get());
     if (!st || st->token != token_ || st->texture != b.texture ||
         sprite.rgba.size() < std::size_t(sprite.width) * std::size_t(sprite.height) * 4)
@@ -241,13 +356,13 @@ bool RenderBackend::pictureSurface(const DrawList::Batch& b, std::uint32_t index
     if (mirrorX) sw = -sw, sx -= sw;
     if (mirrorY) sh = -sh, sy -= sh;
     const Color32 k = tl.color;
-    if (sw == dw && sh == dh && !mirrorX && !mirrorY && k == Color32{}) return false;
+    if (sw == dw && sh == dh && !mirrorX && !mirrorY && k == Color32{} && !always && !b.blend) return false;
     if (dw <= 0 || dh <= 0) return true;
-    const SDL_Rect area = drawable(surface_, b);
+    const SDL_Rect area = drawable(target_, b);
     const int x0 = std::max(dx, area.x), x1 = std::min(dx + dw, area.x + area.w);
     const int y0 = std::max(dy, area.y), y1 = std::min(dy + dh, area.y + area.h);
     if (x0 >= x1 || y0 >= y1) return true;
-    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return false;
+    if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return false;
     // Nearest texels as SDL's scaling blit takes them: 16.16 fixed point
     // steps from the middle of the first pixel; a mirrored copy reads the
     // scaled picture backwards. Texels are counted from the sprite's corner.
@@ -268,12 +383,27 @@ bool RenderBackend::pictureSurface(const DrawList::Batch& b, std::uint32_t index
     // transparent texels (most of a label's) are passed over first.
     const Uint32 kr = k.r, kg = k.g, kb = k.b, ka = k.a;
     const bool blend = b.blend, white = kr == 255 && kg == 255 && kb == 255;  // a fade tints alpha only
+#if defined(__SSE2__)
+    // Blended with every column on the picture: two pixels at a time, the
+    // last (odd) one below.
+    const bool paired = blend && columns[0] >= 0 && columns[n - 1] >= 0;
+    const __m128i tint = _mm_set_epi16(short(ka), short(kr), short(kg), short(kb), short(ka), short(kr), short(kg), short(kb));
+#else
+    const bool paired = false;
+#endif
     for (int y = y0; y < y1; ++y) {
         const int r = oy + texel(stepY, y - dy, dh, mirrorY);
         if (r < 0 || r >= sprite.height) continue;
         const std::uint8_t* const src = sprite.rgba.data() + std::size_t(r) * std::size_t(sprite.width) * 4;
-        Uint32* const p = rowOf(surface_, y) + x0;
-        for (int i = 0; i < n; ++i) {
+        Uint32* const p = rowOf(target_, y) + x0;
+        int i = 0;
+#if defined(__SSE2__)
+        if (paired) {
+            sampledRow(p, src, columns, n, tint);
+            i = n & ~1;
+        }
+#endif
+        for (; i < n; ++i) {
             if (columns[i] < 0) continue;
             const std::uint8_t* t = src + columns[i];
             const Uint32 ta = t[3];
@@ -289,7 +419,7 @@ bool RenderBackend::pictureSurface(const DrawList::Batch& b, std::uint32_t index
             else if (a != 0) p[i] = blendOver(p[i], rb, g, a);
         }
     }
-    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
     return true;
 }
 
@@ -297,8 +427,9 @@ void RenderBackend::drawTextured(const DrawList::Batch& b) {
     auto* texture = static_cast<SDL_Texture*>(b.texture);
     if (texture) SDL_SetTextureBlendMode(texture, b.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     // SDL draws the indices [from, to) of the batch.
+    const bool own = intoOwnCache();  // SDL cannot draw there
     auto sdl = [&](std::size_t from, std::size_t to) {
-        if (from < to)
+        if (from < to && !own)
             SDL_RenderGeometry(renderer_, texture, reinterpret_cast<const SDL_Vertex*>(b.vertices.data()),
                                int(b.vertices.size()), b.indices.data() + from, int(to - from));
     };
@@ -314,19 +445,30 @@ void RenderBackend::drawTextured(const DrawList::Batch& b) {
             flushed = false;
         }
         if (!flushed) SDL_RenderFlush(renderer_), flushed = true;
-        if (pictureSurface(b, q.index, *q.sprite)) done = q.index + 6, ++sampled_;
+        if (pictureSurface(b, q.index, *q.sprite, own)) done = q.index + 6, ++sampled_;
     }
     sdl(done, b.indices.size());
 }
 
 void RenderBackend::copyCache(int slot, int x, int y) {
-    if (slot < 0 || slot >= kCacheSlots || !caches_[slot].texture) return;
+    if (slot < 0 || slot >= kCacheSlots || !caches_[slot].made()) return;
+    if (const SDL_Surface* from = caches_[slot].surface) {
+        // Row by row from our pixels: the part of the cache that lies over
+        // the output.
+        SDL_RenderFlush(renderer_);
+        const int x0 = std::max(0, -x), x1 = std::min(width_, from->w - x);
+        const int y0 = std::max(0, -y), y1 = std::min(height_, from->h - y);
+        for (int j = y0; j < y1; ++j)
+            if (x1 > x0)
+                std::memcpy(rowOf(surface_, j) + x0, rowOf(from, j + y) + x + x0, std::size_t(x1 - x0) * 4);
+        return;
+    }
     const SDL_Rect src{x, y, width_, height_};
     SDL_RenderCopy(renderer_, caches_[slot].texture, &src, nullptr);
 }
 
 bool RenderBackend::scaleIntoSurface(Cache& c, float x, float y, float w, float h) {
-    if (!c.read) {
+    if (!c.read && !c.surface) {
         // Read once after the cache was drawn: the camera zooms for many
         // frames over the same cache.
         c.pixels.resize(std::size_t(c.width) * std::size_t(c.height));
@@ -354,6 +496,32 @@ bool RenderBackend::scaleIntoSurface(Cache& c, float x, float y, float w, float 
     // pixels): then each pixel is looked up on its own.
     const bool gather = runs_.size() * 6 > std::size_t(s->w);
     const int* const columns = columns_.data();
+    // Scaled by up to about two either way (each four target columns show
+    // cache pixels within eight neighbours), with SSSE3: four pixels at a
+    // time, from two loads and two byte shuffles.
+    int groups = 0;
+#if VX_SHUFFLED_ROWS
+    if (canShuffle() && c.width >= 8) {
+        groups = s->w / 4;
+        windows_.resize(std::size_t(groups));
+        masks_.resize(std::size_t(groups) * 32);
+        for (int g = 0; g < groups; ++g) {
+            const int* col = columns + 4 * g;
+            const int window = std::min(col[0], c.width - 8);
+            if (col[3] < col[0] || col[3] - window > 7) {
+                groups = 0;
+                break;
+            }
+            windows_[std::size_t(g)] = window;
+            std::uint8_t* mask = masks_.data() + 32 * g;
+            for (int k = 0; k < 16; ++k) {
+                const int at = col[k / 4] - window;  // 0..7: in the low or the high half
+                mask[k] = at < 4 ? std::uint8_t(at * 4 + k % 4) : 0x80;
+                mask[16 + k] = at < 4 ? 0x80 : std::uint8_t((at - 4) * 4 + k % 4);
+            }
+        }
+    }
+#endif
     int last = -1;
     for (int j = 0; j < s->h; ++j) {
         const int row = sample(y + (j + 0.5) * sy, c.height);
@@ -362,8 +530,13 @@ bool RenderBackend::scaleIntoSurface(Cache& c, float x, float y, float w, float 
             std::memcpy(p, rowOf(s, j - 1), std::size_t(s->w) * 4);  // the row above shows the same
             continue;
         }
-        const Uint32* q = c.pixels.data() + std::size_t(row) * std::size_t(c.width);
-        if (gather) {
+        const Uint32* q = c.surface ? rowOf(c.surface, row) : c.pixels.data() + std::size_t(row) * std::size_t(c.width);
+        if (groups > 0) {
+#if VX_SHUFFLED_ROWS
+            shuffledRow(p, q, windows_.data(), masks_.data(), groups);
+#endif
+            for (int i = 4 * groups; i < s->w; ++i) p[i] = q[columns[i]];
+        } else if (gather) {
             for (int i = 0; i < s->w; ++i) p[i] = q[columns[i]];
         } else {
             for (const Run& r : runs_) std::memcpy(p + r.to, q + r.from, std::size_t(r.count) * 4);
@@ -409,8 +582,9 @@ int copyBands(int s0, int s1, float origin, float scale, int limit, CopyBand out
 }  // namespace
 
 void RenderBackend::copyCacheScaled(int slot, float x, float y, float w, float h) {
-    if (slot < 0 || slot >= kCacheSlots || !caches_[slot].texture || w <= 0 || h <= 0) return;
+    if (slot < 0 || slot >= kCacheSlots || !caches_[slot].made() || w <= 0 || h <= 0) return;
     if (surface_ && !intoCache_ && scaleIntoSurface(caches_[slot], x, y, w, h)) return;
+    if (!caches_[slot].texture) return;
     // SDL takes whole source pixels and whole output pixels (it truncates
     // fractions): the whole source pixels around the part, onto the output
     // rectangle they cover, each edge rounded to the nearest pixel. That
@@ -449,12 +623,14 @@ int RenderBackend::submit(const DrawList& list) {
             }
             current = b.clip;
         }
-        if (b.fill && surface_ && !intoCache_) {
+        // Our own loops draw into the offscreen surface and our caches.
+        const bool own = ownDrawing && target_ && (!intoCache_ || intoOwnCache());
+        if (b.fill && own) {
             fillSurface(b);
             ++sent;
             continue;
         }
-        if (!b.pictures.empty() && surface_ && !intoCache_) {
+        if ((!b.pictures.empty() && own) || intoOwnCache()) {
             drawTextured(b);
             ++sent;
             continue;

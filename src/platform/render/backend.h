@@ -30,9 +30,14 @@ public:
     int height() const { return height_; }
     // SDL's software renderer (it scales and tints pixel by pixel).
     bool software() const { return software_; }
-    // Drawing into our own memory surface (the offscreen target), whose
-    // filled rectangles are blended by a loop of ours (fillSurface).
-    bool ownSurface() const { return surface_ != nullptr; }
+    // Our own loops draw into the offscreen surface (a memory surface of
+    // ours): filled rectangles, scaled, tinted or blended upright pictures,
+    // and the stage caches, memory surfaces of ours then, which take upright
+    // quads of sprites alone. With ownDrawing off, SDL draws all of it, into
+    // its own cache textures too, as on a window (the tests compare the
+    // two); set it before the first cache is made.
+    bool ownDrawing = true;
+    bool drawsOwnPixels() const { return surface_ != nullptr && ownDrawing; }
     // Re-reads the output size (window resized).
     void refreshSize();
     Vec2 pointScale() const;
@@ -42,13 +47,13 @@ public:
     // [rowFrom, rowTo) when rowTo >= 0.
     void clear(Color c, int rowFrom = 0, int rowTo = -1);
 
-    // Textures to draw into (the stage cache keeps two: the one shown and
-    // the one being drawn), by slot 0 or 1: made or remade at this size;
-    // null when the renderer cannot draw into textures or the size exceeds
-    // its limit. Owned by the backend.
+    // Caches to draw into (the stage cache keeps two: the one shown and the
+    // one being drawn), by slot 0 or 1: made or remade at this size; false
+    // when the renderer cannot draw into textures or the size exceeds its
+    // limit. Owned by the backend.
     static constexpr int kCacheSlots = 2;
-    SDL_Texture* cacheTexture(int slot, int width, int height);
-    // Draws into the cache texture of `slot`, or into the output for -1.
+    bool makeCache(int slot, int width, int height);
+    // Draws into the cache of `slot`, or into the output for -1.
     bool drawIntoCache(int slot);
     // Copies the part of a cache at (x, y) over the whole output, without
     // blending or scaling.
@@ -104,41 +109,52 @@ private:
     std::shared_ptr<Token> token_;
     std::vector<Page> pages_;
     struct Cache {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // SDL's target texture, or
+        SDL_Surface* surface = nullptr;  // our own pixels (ownCaches)
         int width = 0, height = 0;
-        // The texture's pixels read back, for scaled copies into surface_;
+        // A texture's pixels read back, for scaled copies into surface_;
         // stale once anything is drawn into the texture.
         std::vector<Uint32> pixels;
         bool read = false;
+        bool made() const { return texture || surface; }
     };
-    // copyCacheScaled into surface_ from the cache's pixels read back: rows
-    // of runs of consecutive texels, each copied whole (near a scale of 1 a
-    // row is a few dozen runs; SDL steps texel by texel at about four times
-    // the cost). False when the pixels cannot be read.
+    // copyCacheScaled into surface_ from the cache's pixels (its own, or a
+    // texture's read back): rows of runs of consecutive texels, each copied
+    // whole (near a scale of 1 a row is a few dozen runs; SDL steps texel by
+    // texel at about four times the cost). False when the pixels cannot be
+    // read.
     bool scaleIntoSurface(Cache& cache, float x, float y, float w, float h);
     struct Run {
         int to, from, count;
     };
     std::vector<Run> runs_;
+    // A magnified copy's groups of four target pixels: each group's first
+    // source pixel and its byte shuffle.
+    std::vector<int> windows_;
+    std::vector<std::uint8_t> masks_;
     Cache caches_[kCacheSlots];
     float whiteU_ = 0, whiteV_ = 0;
     int width_ = 0, height_ = 0;
     bool software_ = false;
-    bool intoCache_ = false;  // drawing into a stage cache texture, not the target
+    bool intoCache_ = false;  // drawing into a stage cache, not the target
+    // Where our own loops draw: surface_, or the cache of ours drawn into.
+    SDL_Surface* target_ = nullptr;
     // pictureSurface's texel of each target column, and their tinted colours.
     std::vector<int> columns_;
     std::vector<Uint32> texels_;
     int sampled_ = 0;  // quads sampled by the last submit
-    // A fill batch written straight into surface_ (after SDL's queued work).
+    // A fill batch written straight into target_ (after SDL's queued work).
     void fillSurface(const DrawList::Batch& batch);
-    // A textured batch bound for surface_: its scaled or tinted upright
+    // A textured batch bound for target_: its scaled or tinted upright
     // quads of sprites are sampled from the sprites' own pixels and blended
-    // into it here, the rest go to SDL in order.
+    // into it here, the rest go to SDL in order (into a cache of ours, SDL
+    // cannot draw: every upright quad is sampled, anything else left out).
     void drawTextured(const DrawList::Batch& batch);
-    // One such quad (its six indices from `index`) written into surface_;
-    // false when SDL must draw it (not scaled or tinted: SDL's copy is as
-    // fast; or the sprite's pixels are not the texture's).
-    bool pictureSurface(const DrawList::Batch& batch, std::uint32_t index, const Sprite& sprite);
+    // One such quad (its six indices from `index`) written into target_;
+    // false when SDL must draw it (not scaled or tinted, unless `always`:
+    // SDL's copy is as fast; or the sprite's pixels are not the texture's).
+    bool pictureSurface(const DrawList::Batch& batch, std::uint32_t index, const Sprite& sprite, bool always);
+    bool intoOwnCache() const { return intoCache_ && target_ != surface_; }
 };
 
 }  // namespace vx

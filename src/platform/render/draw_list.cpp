@@ -259,11 +259,12 @@ void DrawList::quadSteady(const Sprite& sprite, const Vec2 corners[4], Vec2 uvMi
     const bool steadyNow = key.width > 0 && key == steady.asked;
     steady.asked = key;
     // A flat picture is a filled rectangle already (quadPart): no picture to
-    // make when it is opaque, or on our own surface, where a translucent
-    // fill is blended by our loop too. Elsewhere it is worth one: SDL blends
-    // a filled rectangle at about twice the cost of a picture's pixels.
-    const bool fill = sprite.flat && ((color.a == 255 && sprite.rgba[3] == 255) || backend_->ownSurface());
-    if (!steadyNow || !backend_->software() || fill) {
+    // make when it is opaque. Translucent, it is worth one: SDL blends a
+    // filled rectangle at about twice the cost of a picture's pixels. Where
+    // our own loops draw, nothing is worth a picture: they blend a scaled,
+    // tinted quad as fast as its picture, and a fill faster.
+    const bool fill = sprite.flat && color.a == 255 && sprite.rgba[3] == 255;
+    if (!steadyNow || !backend_->software() || backend_->drawsOwnPixels() || fill) {
         quadPart(sprite, corners, uvMin, uvMax, color);
         return;
     }

@@ -248,13 +248,23 @@ bool RenderService::drawnAsFills(const CacheView& view, const std::vector<DrawIt
     return fills;
 }
 
-RenderService::CacheCover RenderService::coverOf(const SpriteState& s, const CacheView& v) {
-    const Vec2* c = s.corners;
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+namespace {
+
+// The corners' bounds; whether they make an upright rectangle.
+bool bounds(const Vec2 c[4], float& x0, float& y0, float& x1, float& y1) {
+    x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
     for (int j = 1; j < 4; ++j)
         x0 = std::min(x0, c[j].x), x1 = std::max(x1, c[j].x), y0 = std::min(y0, c[j].y), y1 = std::max(y1, c[j].y);
     bool upright = true;
     for (int j = 0; j < 4; ++j) upright = upright && (c[j].x == x0 || c[j].x == x1) && (c[j].y == y0 || c[j].y == y1);
+    return upright;
+}
+
+}  // namespace
+
+RenderService::CacheCover RenderService::coverOf(const SpriteState& s, const CacheView& v) {
+    float x0, y0, x1, y1;
+    const bool upright = bounds(s.corners, x0, y0, x1, y1);
     const float cw = float(v.width + 2 * v.marginX), ch = float(v.height + 2 * v.marginY);
     const float left = (x0 - v.camera.x) * v.ppu + cw / 2, right = (x1 - v.camera.x) * v.ppu + cw / 2;
     const float low = (y0 - v.camera.y) * v.ppu + ch / 2, high = (y1 - v.camera.y) * v.ppu + ch / 2;
@@ -340,6 +350,9 @@ int RenderService::useStageCache(const std::vector<DrawItem>& items, float ppu, 
         s.color = Color32::fromColor(it.sprite->color);
         s.flipX = it.sprite->flipX;
         s.flipY = it.sprite->flipY;
+        // Our own caches take upright quads alone (SDL cannot draw into them).
+        float x0, y0, x1, y1;
+        if (b->drawsOwnPixels() && !bounds(s.corners, x0, y0, x1, y1)) break;
         if (still == int(leading.size()) && leading.size() < st.lastLeading.size() && s == st.lastLeading[leading.size()])
             ++still;
         leading.push_back(s);
@@ -378,15 +391,23 @@ int RenderService::useStageCache(const std::vector<DrawItem>& items, float ppu, 
     const int other = 1 - st.shown;
 
     // The next cache stays under way while its sprites stand still and the
-    // zoom holds.
+    // zoom holds; the one shown before the front, kept in the other slot,
+    // while its sprites stand still.
     if (st.next.valid && !(holds(st.next) && st.next.ppu == ppu)) st.next.valid = false;
+    if (st.back.valid && !holds(st.back)) st.back.valid = false;
 
-    if (!(holds(st.front) && covers(st.front))) {
+    if (!(holds(st.front) && covers(st.front)) && st.back.valid && covers(st.back)) {
+        // The view went back to the cache shown before (a zoom that ends
+        // where it began): show that one again.
+        std::swap(st.front, st.back);
+        st.shown = other;
+        if (!holds(st.back)) st.back.valid = false;
+    } else if (!(holds(st.front) && covers(st.front))) {
         // Nothing to show from: draw the cache whole now, from what stood still.
         st.next.valid = st.front.valid = false;
         st.longerStill = 0;
         if (still < 1) return -1;
-        if (!b->cacheTexture(st.shown, W + 2 * here.marginX, H + 2 * here.marginY)) return -1;
+        if (!b->makeCache(st.shown, W + 2 * here.marginX, H + 2 * here.marginY)) return -1;
         drawCacheSprites(st.shown, here, items, 0, here.count);
         st.front = here;
         stats_.cacheBuilt = true;
@@ -397,7 +418,8 @@ int RenderService::useStageCache(const std::vector<DrawItem>& items, float ppu, 
             const bool panned = ppu == st.front.ppu && (std::abs(shift(st.front.camera.x, camera.x)) > st.front.marginX / 2 ||
                                                         std::abs(shift(st.front.camera.y, camera.y)) > st.front.marginY / 2);
             const bool grows = st.longerStill >= kRegrowFrames;
-            if ((offScale || panned || grows) && b->cacheTexture(other, W + 2 * here.marginX, H + 2 * here.marginY)) {
+            if ((offScale || panned || grows) && b->makeCache(other, W + 2 * here.marginX, H + 2 * here.marginY)) {
+                st.back.valid = false;  // drawn over
                 st.next = here;
                 st.nextDrawn = 0;
                 st.nextRow = 0;
@@ -429,9 +451,10 @@ int RenderService::useStageCache(const std::vector<DrawItem>& items, float ppu, 
             if (st.nextDrawn == st.next.count) {
                 st.next.valid = false;
                 if (covers(st.next)) {
+                    st.back = st.front;
                     st.front = st.next;
                     st.front.valid = true;
-                    st.shown = other;
+                    st.shown = 1 - st.shown;
                 }
             }
         }

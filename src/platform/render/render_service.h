@@ -22,10 +22,15 @@
 // sprites, or a band of rows of one larger than that and drawn as fills, the
 // sky, which shows what the whole shows there; more a frame when a pan would
 // otherwise leave the shown cache first) while the first is shown, then
-// takes its place: no frame pays for a whole redraw. Only when the
-// shown cache cannot serve (one of its sprites changed or moved, the view
-// left it, the screen size or background colour changed) is it redrawn at
-// once, or, when nothing stood still for a frame, everything drawn directly.
+// takes its place: no frame pays for a whole redraw. The cache it replaced
+// is kept while its sprites stand still, and shown again when the view goes
+// back to it (a zoom that ends where it began). Only when neither can serve
+// (one of their sprites changed or moved, the view left them, the screen
+// size or background colour changed) is the cache redrawn at once, or, when
+// nothing stood still for a frame, everything drawn directly. On the
+// offscreen target the caches are memory of ours, drawn by the backend's own
+// loops, which draw upright quads alone: the cached run of sprites ends at
+// the first turned one.
 //
 // Outputs:
 //   window     a resizable SDL window (high-DPI aware; screen pixels are the
@@ -211,6 +216,7 @@ private:
         int longerStill = 0;  // frames in a row that more than the shown count stood still
         int shown = 0;        // the slot copied to the screen
         CacheView front;      // in slot `shown`
+        CacheView back;       // the one shown before it, in the other slot (valid: kept)
         CacheView next;       // being drawn in the other slot (valid: under way)
         int nextDrawn = 0;    // its sprites drawn so far
         int nextRow = 0;      // the first cache row of sprite nextDrawn not yet drawn (banded)
