@@ -245,22 +245,26 @@ void Text::prepare(float ppu) {
                 out[i * 4 + 2] = edge.b;
                 out[i * 4 + 3] = std::uint8_t(ringPx[i * 4 + 3] * edge.a / 255);
             }
+            // In whole numbers, alphas out of 255: the "over" colour is
+            // (s sa 255 + d da (255 - sa)) / (sa 255 + da (255 - sa)) and
+            // the alpha that denominator / 255, each rounded to nearest.
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
                     int tx = x + outlinePx, ty = y + outlinePx;
                     if (tx >= W || ty >= H) continue;
                     std::uint8_t* d = &out[(std::size_t(ty) * W + tx) * 4];
-                    float sa = bodyPx[(std::size_t(y) * w + x) * 4 + 3] / 255.0f;
-                    if (sa <= 0) continue;
-                    float da = d[3] / 255.0f;
-                    float oa = sa + da * (1 - sa);
+                    const std::uint32_t sa = bodyPx[(std::size_t(y) * w + x) * 4 + 3];
+                    if (sa == 0) continue;
+                    const std::uint32_t da = d[3];
+                    const std::uint32_t under = da * (255 - sa), total = sa * 255 + under;
                     auto mix = [&](std::uint8_t s, std::uint8_t dst) {
-                        return std::uint8_t(std::lround((s * sa + dst * da * (1 - sa)) / oa));
+                        const std::uint32_t n = s * sa * 255 + dst * under;
+                        return std::uint8_t((2 * n + total) / (2 * total));
                     };
                     d[0] = mix(fill.r, d[0]);
                     d[1] = mix(fill.g, d[1]);
                     d[2] = mix(fill.b, d[2]);
-                    d[3] = std::uint8_t(std::lround(oa * 255));
+                    d[3] = std::uint8_t((2 * total + 255) / 510);
                 }
             w = W;
             h = H;
