@@ -244,7 +244,12 @@ TEST(FrameClipping, CutQuadsDrawWhatTheWholeQuadDraws) {
 // held, the cache is drawn again at it, a few sprites a frame, and the
 // frames are as exact as before.
 TEST(StageCache, CachedFramesMatchDirectlyDrawnOnes) {
-    const std::string scene = R"({"objects":[{"name":"cam","tag":"MainCamera","transform":{"position":[0,0,-10]},
+    // Our own caches (the offscreen target's, with a turned arm after the
+    // fighter, which they leave out), and SDL's cache textures (a software
+    // window's).
+    for (const bool own : {true, false}) {
+        SCOPED_TRACE(own ? "our own caches" : "SDL's cache textures");
+        const std::string scene = R"({"objects":[{"name":"cam","tag":"MainCamera","transform":{"position":[0,0,-10]},
         "components":[{"type":"Camera","orthographicSize":5,"backgroundColor":[0.1,0.1,0.3,1]}]},
       {"name":"sky","transform":{"position":[0,2],"scale":[40,8]},
        "components":[{"type":"SpriteRenderer","sprite":"shape:gradient","color":[1,0.6,0.3,1],"sortingOrder":-100}]},
@@ -253,214 +258,235 @@ TEST(StageCache, CachedFramesMatchDirectlyDrawnOnes) {
       {"name":"floor","transform":{"position":[0,-4.5],"scale":[50,2]},
        "components":[{"type":"SpriteRenderer","sprite":"shape:rect","color":[0.2,0.2,0.25,1],"sortingOrder":-10}]},
       {"name":"fighter","transform":{"position":[1,0],"scale":[0.6,3]},
-       "components":[{"type":"SpriteRenderer","sprite":"shape:capsule","color":[0.1,0.1,0.1,1]}]},
+       "components":[{"type":"SpriteRenderer","sprite":"shape:capsule","color":[0.1,0.1,0.1,1]}]})" +
+                                  std::string(own ? R"(,
       {"name":"arm","transform":{"position":[1.5,0.5],"rotation":20,"scale":[0.3,1.5]},
-       "components":[{"type":"SpriteRenderer","sprite":"shape:capsule","color":[0.8,0.1,0.1,1],"sortingOrder":1}]}]})";
-    auto load = [&](vx::World& w) {
-        ASSERT_TRUE(w.service<vx::RenderService>().openOffscreen(160, 100));
-        ASSERT_TRUE(vx::loadSceneFromString(w, scene));
-    };
-    auto directly = [&](const std::function<void(vx::World&)>& change) {
-        vx::World direct;
-        load(direct);
-        change(direct);
-        direct.advanceFrames(1);
-        EXPECT_EQ(direct.service<vx::RenderService>().lastFrameStats().cachedSprites, 0);
-        return direct.service<vx::RenderService>().capture();
-    };
-    auto zoomTo = [](float size) {
-        return [size](vx::World& w) { w.find("cam")->getComponent<vx::Camera>()->orthographicSize = size; };
-    };
-    // Scaled frames: within two pixels, but for a few anti-aliased edge
-    // pixels, and but for the frame's outer rows and columns (the scaled
-    // copy takes whole pixels of the cache: the picture may move by one).
-    auto scaledOff = [](const vx::FrameImage& a, const vx::FrameImage& b) { return outOfRange(a, b, 2, 0, 0, 2, 1); };
-    const int scaledSlack = 16;
-    struct Case {
-        const char* what;
-        std::function<void(vx::World&)> change;  // applied to both worlds
-        int cachedAfter;                         // sprites the changed frame takes from the cache
-        bool scaled;                             // ... copied scaled
-    } cases[] = {
-        {"the fighter moves", [](vx::World& w) { w.find("fighter")->transform().setPosition({-2, 0.5f, 0}); }, 3, false},
-        {"the camera pans 5 pixels right and 5 down",
-         [](vx::World& w) { w.find("cam")->transform().setPosition({0.5f, -0.5f, -10}); }, 4, false},
-        {"a cached sprite changes colour",
-         [](vx::World& w) { w.find("hill")->getComponent<vx::SpriteRenderer>()->color = {0.3f, 0.8f, 0.3f, 1}; }, 1, false},
-        {"the camera zooms in by 4 %", zoomTo(4.8f), 4, true},
-        {"the camera zooms out by 12 % and pans",
-         [](vx::World& w) {
-             w.find("cam")->getComponent<vx::Camera>()->orthographicSize = 5.6f;
-             w.find("cam")->transform().setPosition({-0.37f, 0.21f, -10});
-         },
-         4, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        vx::World cached;
-        load(cached);
-        cached.advanceFrames(3);
-        auto& render = cached.service<vx::RenderService>();
-        ASSERT_EQ(render.lastFrameStats().cachedSprites, 4)
-            << "everything stands still: all four upright sprites come from the cache, not the turned arm after them";
-        c.change(cached);
-        cached.advanceFrames(1);
-        EXPECT_EQ(render.lastFrameStats().cachedSprites, c.cachedAfter);
-        EXPECT_EQ(render.lastFrameStats().cacheScaled, c.scaled);
-        const vx::FrameImage got = render.capture();
-        const vx::FrameImage want = directly(c.change);
-        ASSERT_EQ(got.rgba.size(), want.rgba.size());
-        if (c.scaled) {
-            EXPECT_LE(scaledOff(got, want), scaledSlack);
-            EXPECT_LE(scaledOff(want, got), scaledSlack);
-        } else {
-            EXPECT_EQ(outOfRange(got, want, 2), 0);
-            EXPECT_EQ(outOfRange(want, got, 2), 0);
-        }
-        // Once everything has stood still (and the zoom held) for a while, all
-        // of it is cached again at the frame's own scale (not before: a sprite
-        // resting for a frame would have the cache redrawn twice), drawn a
-        // few sprites a frame while the old cache is shown, never whole at
-        // once: a step draws about a quarter of the screen's pixels, so the
-        // cache's clear and its sky (each 2.25 screens: the cache has a
-        // quarter screen's margin on each side) take about 18 steps, in bands
-        // of rows, and the hill, the floor and the fighter a few more.
-        int wholeRedraws = 0, steps = 0;
-        for (int i = 0; i < vx::RenderService::kRegrowFrames + 60; ++i) {
+       "components":[{"type":"SpriteRenderer","sprite":"shape:capsule","color":[0.8,0.1,0.1,1],"sortingOrder":1}]})"
+                                                  : "") +
+                                  "]}";
+        auto load = [&](vx::World& w) {
+            ASSERT_TRUE(w.service<vx::RenderService>().openOffscreen(160, 100));
+            w.service<vx::RenderService>().backend()->ownDrawing = own;
+            ASSERT_TRUE(vx::loadSceneFromString(w, scene));
+        };
+        auto directly = [&](const std::function<void(vx::World&)>& change) {
+            vx::World direct;
+            load(direct);
+            change(direct);
+            direct.advanceFrames(1);
+            EXPECT_EQ(direct.service<vx::RenderService>().lastFrameStats().cachedSprites, 0);
+            return direct.service<vx::RenderService>().capture();
+        };
+        auto zoomTo = [](float size) {
+            return [size](vx::World& w) { w.find("cam")->getComponent<vx::Camera>()->orthographicSize = size; };
+        };
+        // Scaled frames: within two pixels, but for a few anti-aliased edge
+        // pixels, and but for the frame's outer rows and columns (the scaled
+        // copy takes whole pixels of the cache: the picture may move by one).
+        auto scaledOff = [](const vx::FrameImage& a, const vx::FrameImage& b) {
+            return outOfRange(a, b, 2, 0, 0, 2, 1);
+        };
+        const int scaledSlack = 16;
+        struct Case {
+            const char* what;
+            std::function<void(vx::World&)> change;  // applied to both worlds
+            int cachedAfter;                         // sprites the changed frame takes from the cache
+            bool scaled;                             // ... copied scaled
+        } cases[] = {
+            {"the fighter moves",
+             [](vx::World& w) {
+                 w.find("fighter")->transform().setPosition({-2, 0.5f, 0});
+             },
+             3, false},
+            {"the camera pans 5 pixels right and 5 down",
+             [](vx::World& w) {
+                 w.find("cam")->transform().setPosition({0.5f, -0.5f, -10});
+             },
+             4, false},
+            {"a cached sprite changes colour",
+             [](vx::World& w) {
+                 w.find("hill")->getComponent<vx::SpriteRenderer>()->color = {0.3f, 0.8f, 0.3f, 1};
+             },
+             1, false},
+            {"the camera zooms in by 4 %", zoomTo(4.8f), 4, true},
+            {"the camera zooms out by 12 % and pans",
+             [](vx::World& w) {
+                 w.find("cam")->getComponent<vx::Camera>()->orthographicSize = 5.6f;
+                 w.find("cam")->transform().setPosition({-0.37f, 0.21f, -10});
+             },
+             4, true},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            vx::World cached;
+            load(cached);
+            cached.advanceFrames(3);
+            auto& render = cached.service<vx::RenderService>();
+            ASSERT_EQ(render.lastFrameStats().cachedSprites, 4) << "everything stands still: all four upright sprites "
+                                                                   "come from the cache, not the turned arm after them";
+            c.change(cached);
             cached.advanceFrames(1);
-            wholeRedraws += render.lastFrameStats().cacheBuilt;
-            steps += render.lastFrameStats().cacheSteps;
-        }
-        EXPECT_EQ(wholeRedraws, 0);
-        if (c.cachedAfter == 4 && !c.scaled) {
-            EXPECT_EQ(steps, 0);
-        } else {
-            EXPECT_GE(steps, 18) << "the sky and the clear drawn in bands";
-            EXPECT_LE(steps, 30);
-        }
-        EXPECT_EQ(render.lastFrameStats().cachedSprites, 4);
-        EXPECT_FALSE(render.lastFrameStats().cacheScaled);
-        // ... and it shows what a cache drawn whole at that view shows (no
-        // sprite left out).
-        const vx::FrameImage settled = render.capture();
-        vx::World whole;
-        load(whole);
-        c.change(whole);
-        whole.advanceFrames(3);
-        ASSERT_EQ(whole.service<vx::RenderService>().lastFrameStats().cachedSprites, 4);
-        const vx::FrameImage wholeFrame = whole.service<vx::RenderService>().capture();
-        EXPECT_EQ(outOfRange(settled, wholeFrame, 2), 0);
-        EXPECT_EQ(outOfRange(wholeFrame, settled, 2), 0);
-    }
-    // A zoom that goes on frame after frame is copied scaled all along and
-    // never redrawn; a pan past half the margin has the next cache drawn a
-    // few sprites a frame before the view leaves the shown one.
-    {
-        vx::World world;
-        load(world);
-        auto& render = world.service<vx::RenderService>();
-        world.advanceFrames(3);
-        int wholeRedraws = 0, steps = 0, scaled = 0;
-        for (int i = 1; i <= 20; ++i) {
-            zoomTo(5 + 0.03f * float(i))(world);
-            world.advanceFrames(1);
-            wholeRedraws += render.lastFrameStats().cacheBuilt;
-            steps += render.lastFrameStats().cacheSteps;
-            scaled += render.lastFrameStats().cacheScaled;
-        }
-        EXPECT_EQ(wholeRedraws + steps, 0);
-        EXPECT_EQ(scaled, 20);
-        EXPECT_LE(scaledOff(render.capture(), directly(zoomTo(5.6f))), scaledSlack);
-
-        // Pans of 2 and 6 pixels a frame over 120 pixels: past half the
-        // 40-pixel margin the next cache is drawn in steps, more a step the
-        // less room the pan leaves, always before the view leaves the shown
-        // one, and it shows what a directly drawn frame shows.
-        for (const float pixelsPerFrame : {2.0f, 6.0f}) {
-            SCOPED_TRACE(pixelsPerFrame);
-            vx::World panned;
-            load(panned);
-            auto& panRender = panned.service<vx::RenderService>();
-            panned.advanceFrames(3);
-            wholeRedraws = steps = 0;
-            float x = 0;
-            for (int i = 1; float(i) * pixelsPerFrame <= 120; ++i) {
-                x = 0.1f * pixelsPerFrame * float(i);
-                panned.find("cam")->transform().setPosition({x, 0, -10});
-                panned.advanceFrames(1);
-                wholeRedraws += panRender.lastFrameStats().cacheBuilt;
-                steps += panRender.lastFrameStats().cacheSteps;
-                EXPECT_EQ(panRender.lastFrameStats().cachedSprites, 4);
+            EXPECT_EQ(render.lastFrameStats().cachedSprites, c.cachedAfter);
+            EXPECT_EQ(render.lastFrameStats().cacheScaled, c.scaled);
+            const vx::FrameImage got = render.capture();
+            const vx::FrameImage want = directly(c.change);
+            ASSERT_EQ(got.rgba.size(), want.rgba.size());
+            if (c.scaled) {
+                EXPECT_LE(scaledOff(got, want), scaledSlack);
+                EXPECT_LE(scaledOff(want, got), scaledSlack);
+            } else {
+                EXPECT_EQ(outOfRange(got, want, 2), 0);
+                EXPECT_EQ(outOfRange(want, got, 2), 0);
+            }
+            // Once everything has stood still (and the zoom held) for a while, all
+            // of it is cached again at the frame's own scale (not before: a sprite
+            // resting for a frame would have the cache redrawn twice), drawn a
+            // few sprites a frame while the old cache is shown, never whole at
+            // once: a step draws about a quarter of the screen's pixels, so the
+            // cache's clear and its sky (each 2.25 screens: the cache has a
+            // quarter screen's margin on each side) take about 18 steps, in bands
+            // of rows, and the hill, the floor and the fighter a few more.
+            int wholeRedraws = 0, steps = 0;
+            for (int i = 0; i < vx::RenderService::kRegrowFrames + 60; ++i) {
+                cached.advanceFrames(1);
+                wholeRedraws += render.lastFrameStats().cacheBuilt;
+                steps += render.lastFrameStats().cacheSteps;
             }
             EXPECT_EQ(wholeRedraws, 0);
-            EXPECT_GE(steps, 3) << "a next cache for every 20 pixels or so";
-            const vx::FrameImage direct =
-                directly([x](vx::World& w) { w.find("cam")->transform().setPosition({x, 0, -10}); });
-            EXPECT_EQ(outOfRange(panRender.capture(), direct, 2), 0);
-            EXPECT_EQ(outOfRange(direct, panRender.capture(), 2), 0);
+            if (c.cachedAfter == 4 && !c.scaled) {
+                EXPECT_EQ(steps, 0);
+            } else {
+                EXPECT_GE(steps, 18) << "the sky and the clear drawn in bands";
+                EXPECT_LE(steps, 30);
+            }
+            EXPECT_EQ(render.lastFrameStats().cachedSprites, 4);
+            EXPECT_FALSE(render.lastFrameStats().cacheScaled);
+            // ... and it shows what a cache drawn whole at that view shows (no
+            // sprite left out).
+            const vx::FrameImage settled = render.capture();
+            vx::World whole;
+            load(whole);
+            c.change(whole);
+            whole.advanceFrames(3);
+            ASSERT_EQ(whole.service<vx::RenderService>().lastFrameStats().cachedSprites, 4);
+            const vx::FrameImage wholeFrame = whole.service<vx::RenderService>().capture();
+            EXPECT_EQ(outOfRange(settled, wholeFrame, 2), 0);
+            EXPECT_EQ(outOfRange(wholeFrame, settled, 2), 0);
         }
-    }
-    // A zoom held until the cache is drawn again at it, then back where it
-    // began (the slow motion's zoom, here too far in for the new cache to
-    // cover the view again): the cache drawn before it is shown again, as a
-    // directly drawn frame, with no redraw.
-    {
-        vx::World world;
-        load(world);
-        auto& render = world.service<vx::RenderService>();
-        world.advanceFrames(3);
-        zoomTo(3)(world);
-        world.advanceFrames(vx::RenderService::kSettleFrames + 60);
-        ASSERT_FALSE(render.lastFrameStats().cacheScaled) << "drawn again at the zoom";
-        zoomTo(5)(world);
-        world.advanceFrames(1);
-        EXPECT_FALSE(render.lastFrameStats().cacheBuilt);
-        EXPECT_EQ(render.lastFrameStats().cacheSteps, 0);
-        EXPECT_FALSE(render.lastFrameStats().cacheScaled);
-        EXPECT_EQ(render.lastFrameStats().cachedSprites, 4);
-        const vx::FrameImage direct = directly([](vx::World&) {});
-        EXPECT_EQ(outOfRange(render.capture(), direct, 2), 0);
-        EXPECT_EQ(outOfRange(direct, render.capture(), 2), 0);
-    }
-    // Zooms held until the cache is drawn again at them, one after another,
-    // the hill's colour changed while each holds: every scaled copy shows
-    // the cache as it was last drawn, not as it was when last copied scaled.
-    {
-        vx::World world;
-        load(world);
-        auto& render = world.service<vx::RenderService>();
-        world.advanceFrames(3);
-        const float sizes[] = {4.5f, 5.1f, 4.0f, 4.6f};
-        const vx::Color hills[] = {{0.9f, 0.7f, 0.5f, 1}, {0.3f, 0.8f, 0.3f, 1}, {0.8f, 0.2f, 0.6f, 1}, {0.2f, 0.4f, 0.9f, 1}};
-        for (int k = 0; k < 4; ++k) {
-            SCOPED_TRACE(sizes[k]);
-            auto view = [&](vx::World& w) {
-                zoomTo(sizes[k])(w);
-                w.find("hill")->getComponent<vx::SpriteRenderer>()->color = hills[k];
-            };
-            zoomTo(sizes[k])(world);
+        // A zoom that goes on frame after frame is copied scaled all along and
+        // never redrawn; a pan past half the margin has the next cache drawn a
+        // few sprites a frame before the view leaves the shown one.
+        {
+            vx::World world;
+            load(world);
+            auto& render = world.service<vx::RenderService>();
+            world.advanceFrames(3);
+            int wholeRedraws = 0, steps = 0, scaled = 0;
+            for (int i = 1; i <= 20; ++i) {
+                zoomTo(5 + 0.03f * float(i))(world);
+                world.advanceFrames(1);
+                wholeRedraws += render.lastFrameStats().cacheBuilt;
+                steps += render.lastFrameStats().cacheSteps;
+                scaled += render.lastFrameStats().cacheScaled;
+            }
+            EXPECT_EQ(wholeRedraws + steps, 0);
+            EXPECT_EQ(scaled, 20);
+            EXPECT_LE(scaledOff(render.capture(), directly(zoomTo(5.6f))), scaledSlack);
+
+            // Pans of 2 and 6 pixels a frame over 120 pixels: past half the
+            // 40-pixel margin the next cache is drawn in steps, more a step the
+            // less room the pan leaves, always before the view leaves the shown
+            // one, and it shows what a directly drawn frame shows.
+            for (const float pixelsPerFrame : {2.0f, 6.0f}) {
+                SCOPED_TRACE(pixelsPerFrame);
+                vx::World panned;
+                load(panned);
+                auto& panRender = panned.service<vx::RenderService>();
+                panned.advanceFrames(3);
+                wholeRedraws = steps = 0;
+                float x = 0;
+                for (int i = 1; float(i) * pixelsPerFrame <= 120; ++i) {
+                    x = 0.1f * pixelsPerFrame * float(i);
+                    panned.find("cam")->transform().setPosition({x, 0, -10});
+                    panned.advanceFrames(1);
+                    wholeRedraws += panRender.lastFrameStats().cacheBuilt;
+                    steps += panRender.lastFrameStats().cacheSteps;
+                    EXPECT_EQ(panRender.lastFrameStats().cachedSprites, 4);
+                }
+                EXPECT_EQ(wholeRedraws, 0);
+                EXPECT_GE(steps, 3) << "a next cache for every 20 pixels or so";
+                const vx::FrameImage direct = directly([x](vx::World& w) {
+                    w.find("cam")->transform().setPosition({x, 0, -10});
+                });
+                EXPECT_EQ(outOfRange(panRender.capture(), direct, 2), 0);
+                EXPECT_EQ(outOfRange(direct, panRender.capture(), 2), 0);
+            }
+        }
+        // A zoom held until the cache is drawn again at it, then back where it
+        // began (the slow motion's zoom, here too far in for the new cache to
+        // cover the view again): the cache drawn before it is shown again, as a
+        // directly drawn frame, with no redraw.
+        {
+            vx::World world;
+            load(world);
+            auto& render = world.service<vx::RenderService>();
+            world.advanceFrames(3);
+            zoomTo(3)(world);
+            world.advanceFrames(vx::RenderService::kSettleFrames + 60);
+            ASSERT_FALSE(render.lastFrameStats().cacheScaled) << "drawn again at the zoom";
+            zoomTo(5)(world);
             world.advanceFrames(1);
-            ASSERT_TRUE(render.lastFrameStats().cacheScaled);
-            EXPECT_LE(scaledOff(render.capture(), directly(view)), scaledSlack);
-            world.find("hill")->getComponent<vx::SpriteRenderer>()->color = hills[(k + 1) % 4];
-            world.advanceFrames(vx::RenderService::kRegrowFrames + 2 * vx::RenderService::kSettleFrames + 40);
-            ASSERT_EQ(render.lastFrameStats().cachedSprites, 4);
-            ASSERT_FALSE(render.lastFrameStats().cacheScaled);
+            EXPECT_FALSE(render.lastFrameStats().cacheBuilt);
+            EXPECT_EQ(render.lastFrameStats().cacheSteps, 0);
+            EXPECT_FALSE(render.lastFrameStats().cacheScaled);
+            EXPECT_EQ(render.lastFrameStats().cachedSprites, 4);
+            const vx::FrameImage direct = directly([](vx::World&) {});
+            EXPECT_EQ(outOfRange(render.capture(), direct, 2), 0);
+            EXPECT_EQ(outOfRange(direct, render.capture(), 2), 0);
         }
+        // Zooms held until the cache is drawn again at them, one after another,
+        // the hill's colour changed while each holds: every scaled copy shows
+        // the cache as it was last drawn, not as it was when last copied scaled.
+        {
+            vx::World world;
+            load(world);
+            auto& render = world.service<vx::RenderService>();
+            world.advanceFrames(3);
+            const float sizes[] = {4.5f, 5.1f, 4.0f, 4.6f};
+            const vx::Color hills[] = {
+                {0.9f, 0.7f, 0.5f, 1}, {0.3f, 0.8f, 0.3f, 1}, {0.8f, 0.2f, 0.6f, 1}, {0.2f, 0.4f, 0.9f, 1}};
+            for (int k = 0; k < 4; ++k) {
+                SCOPED_TRACE(sizes[k]);
+                auto view = [&](vx::World& w) {
+                    zoomTo(sizes[k])(w);
+                    w.find("hill")->getComponent<vx::SpriteRenderer>()->color = hills[k];
+                };
+                zoomTo(sizes[k])(world);
+                world.advanceFrames(1);
+                ASSERT_TRUE(render.lastFrameStats().cacheScaled);
+                EXPECT_LE(scaledOff(render.capture(), directly(view)), scaledSlack);
+                world.find("hill")->getComponent<vx::SpriteRenderer>()->color = hills[(k + 1) % 4];
+                world.advanceFrames(vx::RenderService::kRegrowFrames + 2 * vx::RenderService::kSettleFrames + 40);
+                ASSERT_EQ(render.lastFrameStats().cachedSprites, 4);
+                ASSERT_FALSE(render.lastFrameStats().cacheScaled);
+            }
+        }
+        // A fighter that rests every other frame (after the stage in draw order)
+        // never has the cache redrawn: it stays the stage's three sprites.
+        vx::World world;
+        load(world);
+        auto& render = world.service<vx::RenderService>();
+        int redrawn = 0;
+        for (int i = 0; i < 2 * vx::RenderService::kRegrowFrames; ++i) {
+            if (i % 2 == 0) world.find("fighter")->transform().setPosition({float(i % 4) * 0.5f, 0, 0});
+            world.advanceFrames(1);
+            if (i >= 3)
+                redrawn += render.lastFrameStats().cacheBuilt +
+                           render.lastFrameStats().cacheSteps;  // drawn at 1 with four, at 2 with three
+        }
+        EXPECT_EQ(redrawn, 0);
+        EXPECT_EQ(render.lastFrameStats().cachedSprites, 3);
     }
-    // A fighter that rests every other frame (after the stage in draw order)
-    // never has the cache redrawn: it stays the stage's three sprites.
-    vx::World world;
-    load(world);
-    auto& render = world.service<vx::RenderService>();
-    int redrawn = 0;
-    for (int i = 0; i < 2 * vx::RenderService::kRegrowFrames; ++i) {
-        if (i % 2 == 0) world.find("fighter")->transform().setPosition({float(i % 4) * 0.5f, 0, 0});
-        world.advanceFrames(1);
-        if (i >= 3) redrawn += render.lastFrameStats().cacheBuilt + render.lastFrameStats().cacheSteps;  // drawn at 1 with four, at 2 with three
-    }
-    EXPECT_EQ(redrawn, 0);
-    EXPECT_EQ(render.lastFrameStats().cachedSprites, 3);
 }
 
 // Upright quads of one flat colour (fills, shape:rect) reach the software
