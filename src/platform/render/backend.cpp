@@ -6,8 +6,8 @@
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
-#include <tmmintrin.h>
-#define VX_SHUFFLED_ROWS 1
+#include <immintrin.h>
+#define VX_PERMUTED_ROWS 1
 #endif
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -131,26 +131,26 @@ void blendRow(Uint32* p, int n, Uint32 rb, Uint32 g, Uint32 a) {
     for (; i < n; ++i) p[i] = blendOver(p[i], rb, g, a);
 }
 
-#if VX_SHUFFLED_ROWS
-// A scaled row, four target pixels at a time: group g reads the eight
-// source pixels from window[g] and puts four of them in place with two byte
-// shuffles (one for each half of the window; a mask byte of 0x80 gives 0).
-__attribute__((target("ssse3"))) void shuffledRow(Uint32* to, const Uint32* from, const int* window,
-                                                  const std::uint8_t* masks, int groups) {
+#if VX_PERMUTED_ROWS
+// A scaled row, eight target pixels at a time (AVX2): group g reads the
+// sixteen source pixels from window[g] and picks lane lanes[8 g + k]
+// (0..15) for pixel k, with two lane permutes and a blend.
+__attribute__((target("avx2"))) void permutedRow(Uint32* to, const Uint32* from, const int* window,
+                                                 const std::int32_t* lanes, int groups) {
+    const __m256i seven = _mm256_set1_epi32(7);
     for (int g = 0; g < groups; ++g) {
         const Uint32* at = from + window[g];
-        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 4));
-        const std::uint8_t* mask = masks + 32 * g;
-        const __m128i picked = _mm_or_si128(_mm_shuffle_epi8(low, _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask))),
-                                            _mm_shuffle_epi8(high, _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + 16))));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4 * g), picked);
+        const __m256i lane = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes + 8 * g));
+        const __m256i low = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), lane);
+        const __m256i high = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 8)), lane);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 8 * g),
+                            _mm256_blendv_epi8(low, high, _mm256_cmpgt_epi32(lane, seven)));
     }
 }
 
-bool canShuffle() {
-    static const bool ssse3 = __builtin_cpu_supports("ssse3");
-    return ssse3;
+bool canPermute() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
 }
 #endif
 
@@ -496,29 +496,24 @@ bool RenderBackend::scaleIntoSurface(Cache& c, float x, float y, float w, float 
     // pixels): then each pixel is looked up on its own.
     const bool gather = runs_.size() * 6 > std::size_t(s->w);
     const int* const columns = columns_.data();
-    // Scaled by up to about two either way (each four target columns show
-    // cache pixels within eight neighbours), with SSSE3: four pixels at a
-    // time, from two loads and two byte shuffles.
-    int groups = 0;
-#if VX_SHUFFLED_ROWS
-    if (canShuffle() && c.width >= 8) {
-        groups = s->w / 4;
-        windows_.resize(std::size_t(groups));
-        masks_.resize(std::size_t(groups) * 32);
-        for (int g = 0; g < groups; ++g) {
-            const int* col = columns + 4 * g;
-            const int window = std::min(col[0], c.width - 8);
-            if (col[3] < col[0] || col[3] - window > 7) {
-                groups = 0;
+    // Scaled by up to about two either way (each eight target columns show
+    // cache pixels within sixteen neighbours), with AVX2: eight pixels at a
+    // time, from two loads, two lane permutes and a blend.
+    int wide = 0;  // groups of eight target pixels
+#if VX_PERMUTED_ROWS
+    if (canPermute() && c.width >= 16) {
+        wide = s->w / 8;
+        windows_.resize(std::size_t(wide));
+        lanes_.resize(std::size_t(wide) * 8);
+        for (int g = 0; g < wide; ++g) {
+            const int* col = columns + 8 * g;
+            const int window = std::min(col[0], c.width - 16);
+            if (col[7] < col[0] || col[7] - window > 15) {
+                wide = 0;
                 break;
             }
             windows_[std::size_t(g)] = window;
-            std::uint8_t* mask = masks_.data() + 32 * g;
-            for (int k = 0; k < 16; ++k) {
-                const int at = col[k / 4] - window;  // 0..7: in the low or the high half
-                mask[k] = at < 4 ? std::uint8_t(at * 4 + k % 4) : 0x80;
-                mask[16 + k] = at < 4 ? 0x80 : std::uint8_t((at - 4) * 4 + k % 4);
-            }
+            for (int k = 0; k < 8; ++k) lanes_[std::size_t(8 * g + k)] = col[k] - window;
         }
     }
 #endif
@@ -531,11 +526,11 @@ bool RenderBackend::scaleIntoSurface(Cache& c, float x, float y, float w, float 
             continue;
         }
         const Uint32* q = c.surface ? rowOf(c.surface, row) : c.pixels.data() + std::size_t(row) * std::size_t(c.width);
-        if (groups > 0) {
-#if VX_SHUFFLED_ROWS
-            shuffledRow(p, q, windows_.data(), masks_.data(), groups);
+        if (wide > 0) {
+#if VX_PERMUTED_ROWS
+            permutedRow(p, q, windows_.data(), lanes_.data(), wide);
 #endif
-            for (int i = 4 * groups; i < s->w; ++i) p[i] = q[columns[i]];
+            for (int i = 8 * wide; i < s->w; ++i) p[i] = q[columns[i]];
         } else if (gather) {
             for (int i = 0; i < s->w; ++i) p[i] = q[columns[i]];
         } else {

@@ -128,10 +128,10 @@ private:
         int to, from, count;
     };
     std::vector<Run> runs_;
-    // A magnified copy's groups of four target pixels: each group's first
-    // source pixel and its byte shuffle.
+    // A scaled copy's groups of eight target pixels: each group's first
+    // source pixel, and each pixel's lane from there.
     std::vector<int> windows_;
-    std::vector<std::uint8_t> masks_;
+    std::vector<std::int32_t> lanes_;
     Cache caches_[kCacheSlots];
     float whiteU_ = 0, whiteV_ = 0;
     int width_ = 0, height_ = 0;
