@@ -168,6 +168,11 @@ int outOfRange(const vx::FrameImage& a, const vx::FrameImage& b, int slack, int 
     return count;
 }
 
+// outOfRange both ways: pixels of either frame out of the other's range.
+int outOfRangeEitherWay(const vx::FrameImage& a, const vx::FrameImage& b, int slack, int radius = 1) {
+    return outOfRange(a, b, slack, 0, 0, radius) + outOfRange(b, a, slack, 0, 0, radius);
+}
+
 // Sends the list to the backend's target and reads the frame back.
 vx::FrameImage submitted(vx::RenderBackend& b, const vx::DrawList& list) {
     b.submit(list);
@@ -335,8 +340,7 @@ TEST(StageCache, CachedFramesMatchDirectlyDrawnOnes) {
                 EXPECT_LE(scaledOff(got, want), scaledSlack);
                 EXPECT_LE(scaledOff(want, got), scaledSlack);
             } else {
-                EXPECT_EQ(outOfRange(got, want, 2), 0);
-                EXPECT_EQ(outOfRange(want, got, 2), 0);
+                EXPECT_EQ(outOfRangeEitherWay(got, want, 2), 0);
             }
             // Once everything has stood still (and the zoom held) for a while, all
             // of it is cached again at the frame's own scale (not before: a sprite
@@ -370,8 +374,7 @@ TEST(StageCache, CachedFramesMatchDirectlyDrawnOnes) {
             whole.advanceFrames(3);
             ASSERT_EQ(whole.service<vx::RenderService>().lastFrameStats().cachedSprites, 4);
             const vx::FrameImage wholeFrame = whole.service<vx::RenderService>().capture();
-            EXPECT_EQ(outOfRange(settled, wholeFrame, 2), 0);
-            EXPECT_EQ(outOfRange(wholeFrame, settled, 2), 0);
+            EXPECT_EQ(outOfRangeEitherWay(settled, wholeFrame, 2), 0);
         }
         // A zoom that goes on frame after frame is copied scaled all along and
         // never redrawn; a pan past half the margin has the next cache drawn a
@@ -418,8 +421,7 @@ TEST(StageCache, CachedFramesMatchDirectlyDrawnOnes) {
                 const vx::FrameImage direct = directly([x](vx::World& w) {
                     w.find("cam")->transform().setPosition({x, 0, -10});
                 });
-                EXPECT_EQ(outOfRange(panRender.capture(), direct, 2), 0);
-                EXPECT_EQ(outOfRange(direct, panRender.capture(), 2), 0);
+                EXPECT_EQ(outOfRangeEitherWay(panRender.capture(), direct, 2), 0);
             }
         }
         // A zoom held until the cache is drawn again at it, then back where it
@@ -441,8 +443,7 @@ TEST(StageCache, CachedFramesMatchDirectlyDrawnOnes) {
             EXPECT_FALSE(render.lastFrameStats().cacheScaled);
             EXPECT_EQ(render.lastFrameStats().cachedSprites, 4);
             const vx::FrameImage direct = directly([](vx::World&) {});
-            EXPECT_EQ(outOfRange(render.capture(), direct, 2), 0);
-            EXPECT_EQ(outOfRange(direct, render.capture(), 2), 0);
+            EXPECT_EQ(outOfRangeEitherWay(render.capture(), direct, 2), 0);
         }
         // Zooms held until the cache is drawn again at them, one after another,
         // the hill's colour changed while each holds: every scaled copy shows
@@ -534,8 +535,7 @@ TEST(FlatQuads, AreFilledRectanglesThatLookAsTexturedOnes) {
     const vx::FrameImage copied = draw(*textured, none);
     EXPECT_GE(fills, 1);
     EXPECT_EQ(none, 0);
-    EXPECT_EQ(outOfRange(filled, copied, 2, 0, 0, 0), 0);
-    EXPECT_EQ(outOfRange(copied, filled, 2, 0, 0, 0), 0);
+    EXPECT_EQ(outOfRangeEitherWay(filled, copied, 2, 0), 0);
 }
 
 // Pictures made of few runs of one colour per row (a gradient, a shape) are
@@ -602,8 +602,7 @@ TEST(SpannedQuads, AreFilledRunsThatLookAsTexturedOnes) {
             // placed exactly), and its blending rounds its own way.
             const int texel = int(std::ceil(std::max((c.x1 - c.x0) / float(spanned->width),
                                                      (c.y1 - c.y0) / float(spanned->height))));
-            EXPECT_EQ(outOfRange(filled, copied, 3, 0, 0, texel), 0);
-            EXPECT_EQ(outOfRange(copied, filled, 3, 0, 0, texel), 0);
+            EXPECT_EQ(outOfRangeEitherWay(filled, copied, 3, texel), 0);
         }
     }
 }
@@ -736,8 +735,7 @@ TEST(SteadyPictures, UiImagesLookAsScaledAndTintedOnes) {
             world.advanceFrames(3);
             EXPECT_EQ(render.lastFrameStats().steadyQuads, pictures);
             EXPECT_EQ(image->steadyPicture().makes, pictures) << "made once, then reused";
-            EXPECT_EQ(outOfRange(steady, direct, 3), 0);
-            EXPECT_EQ(outOfRange(direct, steady, 3), 0);
+            EXPECT_EQ(outOfRangeEitherWay(steady, direct, 3), 0);
         }
     // Growing by whole pixels every frame: always drawn as the quad, no picture made.
     vx::World world;
