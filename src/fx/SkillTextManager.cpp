@@ -9,7 +9,7 @@ void SkillTextManager::playEffect(vx::Vec3 pos, const std::string& text, vx::Col
 
 void SkillTextManager::onStart() {
     setInstance(world(), this);
-    textpool::build(*this, pref, maxNum, Gos, "ABCDEFGHIJKLMNOPQRSTUVWXYZ ");  // "HEAD PUNCH"
+    textpool::build(*this, pref, maxNum, Gos);
 }
 
 VX_COMPONENT(SkillTextManager) {

@@ -9,7 +9,7 @@ void TextCoinManager::playEffect(vx::Vec3 pos, const std::string& text) {
 
 void TextCoinManager::onStart() {
     setInstance(world(), this);
-    textpool::build(*this, pref, maxNum, Gos, "+0123456789");  // "+25"
+    textpool::build(*this, pref, maxNum, Gos);
 }
 
 VX_COMPONENT(TextCoinManager) {

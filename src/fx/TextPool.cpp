@@ -9,9 +9,13 @@
 
 namespace textpool {
 
+namespace {
 
-void build(vx::Component& owner, const vx::Prefab& pref, int maxNum, std::vector<vx::Ref<vx::GameObject>>& gos,
-           const std::string& glyphs) {
+constexpr const char* kWarmGlyphs = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 +-!%";
+
+}  // namespace
+
+void build(vx::Component& owner, const vx::Prefab& pref, int maxNum, std::vector<vx::Ref<vx::GameObject>>& gos) {
     gos.clear();
     if (!pref || maxNum <= 0) return;
     gos.reserve(static_cast<std::size_t>(maxNum));
@@ -22,8 +26,10 @@ void build(vx::Component& owner, const vx::Prefab& pref, int maxNum, std::vector
         copy->setActive(false);
         gos.emplace_back(copy);
     }
-    if (!gos.empty() && !glyphs.empty())
-        for (vx::Text* t : gos.front()->getComponentsInChildren<vx::Text>(true)) t->warmGlyphs(glyphs);
+    // The texts shown are words in capitals, numbers and signs ("HEAD
+    // PUNCH", "+25"): their glyphs made now, not in the frame of the first hit.
+    if (!gos.empty())
+        for (vx::Text* t : gos.front()->getComponentsInChildren<vx::Text>(true)) t->warmGlyphs(kWarmGlyphs);
 }
 
 namespace {

@@ -27,10 +27,7 @@ inline constexpr float kLabelHeight = 1.1f;
 
 // Fills `gos` with `maxNum` inactive copies of `pref` under `owner`'s object,
 // each named its own name followed by its index.
-// `glyphs`: the characters its texts show, whose glyphs the pool's fonts
-// make as it is built (Text::warmGlyphs), not in the frame of the first text.
-void build(vx::Component& owner, const vx::Prefab& pref, int maxNum, std::vector<vx::Ref<vx::GameObject>>& gos,
-           const std::string& glyphs);
+void build(vx::Component& owner, const vx::Prefab& pref, int maxNum, std::vector<vx::Ref<vx::GameObject>>& gos);
 // Shows `text` in the first free entry; false when none was free.
 bool show(std::vector<vx::Ref<vx::GameObject>>& gos, vx::Vec3 pos, const std::string& text, vx::Color color);
 
