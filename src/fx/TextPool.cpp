@@ -5,15 +5,8 @@
 #include "fx/TitleSkillEffect.h"
 #include "platform/core/transform.h"
 #include "platform/data/scenes.h"
-#include "platform/ui/graphic.h"
 
 namespace textpool {
-
-namespace {
-
-constexpr const char* kWarmGlyphs = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 +-!%";
-
-}  // namespace
 
 void build(vx::Component& owner, const vx::Prefab& pref, int maxNum, std::vector<vx::Ref<vx::GameObject>>& gos) {
     gos.clear();
@@ -26,10 +19,6 @@ void build(vx::Component& owner, const vx::Prefab& pref, int maxNum, std::vector
         copy->setActive(false);
         gos.emplace_back(copy);
     }
-    // The texts shown are words in capitals, numbers and signs ("HEAD
-    // PUNCH", "+25"): their glyphs made now, not in the frame of the first hit.
-    if (!gos.empty())
-        for (vx::Text* t : gos.front()->getComponentsInChildren<vx::Text>(true)) t->warmGlyphs(kWarmGlyphs);
 }
 
 namespace {

@@ -105,12 +105,6 @@ public:
     // Makes the raster for this many screen pixels per layout unit (a no-op
     // when nothing it depends on changed).
     void prepare(float pixelsPerUnit);
-    // Has the font draw `characters` once at this label's size and outline,
-    // keeping nothing but the font's own glyphs: a label of them rasterised
-    // later, inside a frame, finds its glyphs made (FreeType renders and
-    // strokes a glyph the first time it is drawn: a few milliseconds for a
-    // label's worth). Pools of labels warm theirs as they are built.
-    void warmGlyphs(const std::string& characters);
     void onDestroy() override;
 
 private:

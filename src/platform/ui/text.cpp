@@ -170,34 +170,10 @@ void Text::onDestroy() {
     steady_ = {};
 }
 
-namespace {
-
-// A label's font size and outline width in pixels at `ppu` pixels per layout unit.
-int pixelSizeOf(int fontSize, float ppu) { return std::max(1, int(std::lround(float(fontSize) * ppu))); }
-int outlinePixelsOf(bool outline, int outlineWidth, float ppu) {
-    return outline ? std::max(1, int(std::lround(float(outlineWidth) * ppu))) : 0;
-}
-
-}  // namespace
-
-void Text::warmGlyphs(const std::string& characters) {
-    Canvas* c = gameObject().getComponentInParent<Canvas>();
-    float ppu = c ? c->scaleFactor() : 1;
-    if (ppu <= 0) ppu = 1;
-    const int pixelSize = pixelSizeOf(fontSize, ppu), outlinePx = outlinePixelsOf(outline, outlineWidth, ppu);
-    std::lock_guard lock(gFontMutex);
-    for (const int width : {0, outlinePx}) {
-        if (TTF_Font* f = openFont(font, pixelSize, width))
-            if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, characters.c_str(), SDL_Color{255, 255, 255, 255}))
-                SDL_FreeSurface(s);
-        if (outlinePx == 0) break;
-    }
-}
-
 void Text::prepare(float ppu) {
     if (ppu <= 0) ppu = 1;
-    const int pixelSize = pixelSizeOf(fontSize, ppu);
-    const int outlinePx = outlinePixelsOf(outline, outlineWidth, ppu);
+    const int pixelSize = std::max(1, int(std::lround(float(fontSize) * ppu)));
+    const int outlinePx = outline ? std::max(1, int(std::lround(float(outlineWidth) * ppu))) : 0;
     int wrapPx = 0;
     if (wrap)
         if (auto* rt = rectTransform()) wrapPx = std::max(1, int(rt->rect().width * ppu));
