@@ -396,13 +396,14 @@ int RenderService::useStageCache(const std::vector<DrawItem>& items, float ppu, 
     if (st.next.valid && !(holds(st.next) && st.next.ppu == ppu)) st.next.valid = false;
     if (st.back.valid && !holds(st.back)) st.back.valid = false;
 
-    if (!(holds(st.front) && covers(st.front)) && st.back.valid && covers(st.back)) {
+    const bool frontServes = holds(st.front) && covers(st.front);
+    if (!frontServes && st.back.valid && covers(st.back)) {
         // The view went back to the cache shown before (a zoom that ends
         // where it began): show that one again.
         std::swap(st.front, st.back);
         st.shown = other;
         if (!holds(st.back)) st.back.valid = false;
-    } else if (!(holds(st.front) && covers(st.front))) {
+    } else if (!frontServes) {
         // Nothing to show from: draw the cache whole now, from what stood still.
         st.next.valid = st.front.valid = false;
         st.longerStill = 0;
