@@ -619,7 +619,7 @@ int RenderBackend::submit(const DrawList& list) {
             current = b.clip;
         }
         // Our own loops draw into the offscreen surface and our caches.
-        const bool own = ownDrawing && target_ && (!intoCache_ || intoOwnCache());
+        const bool own = drawsOwnPixels() && (!intoCache_ || intoOwnCache());
         if (b.fill && own) {
             fillSurface(b);
             ++sent;
